@@ -1,0 +1,84 @@
+#include "engine/core/Log.h"
+
+#include <cstdio>
+#include <map>
+
+namespace engine {
+namespace {
+struct LogState {
+    std::map<int, Log::Sink> sinks;
+    int nextToken = 1;
+    bool terminal = true;
+    LogLevel terminalMinimum = LogLevel::Info;
+};
+LogState& State() {
+    static LogState state;
+    return state;
+}
+}  // namespace
+
+const char* LogLevelName(LogLevel level) {
+    switch (level) {
+        case LogLevel::Info: return "info";
+        case LogLevel::Warning: return "warning";
+        case LogLevel::Error: return "error";
+    }
+    return "?";
+}
+
+void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
+void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
+void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
+
+void Log::Write(LogLevel level, std::string_view text) {
+    LogState& s = State();
+    std::string line(text);
+    if (s.terminal && level >= s.terminalMinimum) {
+        std::FILE* out = level == LogLevel::Info ? stdout : stderr;
+        std::fprintf(out, "[%s] %s\n", LogLevelName(level), line.c_str());
+        if (level != LogLevel::Info) std::fflush(out);
+    }
+    if (s.sinks.empty()) return;
+    // A sink may add or remove sinks; call a snapshot.
+    auto sinks = s.sinks;
+    for (auto& [token, sink] : sinks) sink(level, line);
+}
+
+int Log::AddSink(Sink sink) {
+    LogState& s = State();
+    int token = s.nextToken++;
+    s.sinks.emplace(token, std::move(sink));
+    return token;
+}
+
+void Log::RemoveSink(int token) { State().sinks.erase(token); }
+void Log::SetTerminalEnabled(bool enabled) { State().terminal = enabled; }
+void Log::SetTerminalMinimumLevel(LogLevel level) { State().terminalMinimum = level; }
+
+LogCapture::LogCapture() : terminalWasOn_(State().terminal) {
+    token_ = Log::AddSink([this](LogLevel level, const std::string& text) { lines_.push_back({level, text}); });
+    Log::SetTerminalEnabled(false);
+}
+
+LogCapture::~LogCapture() {
+    Log::RemoveSink(token_);
+    Log::SetTerminalEnabled(terminalWasOn_);
+}
+
+std::vector<std::string> LogCapture::Texts(LogLevel level) const {
+    std::vector<std::string> out;
+    for (const Line& l : lines_)
+        if (l.level == level) out.push_back(l.text);
+    return out;
+}
+
+bool LogCapture::Contains(LogLevel level, std::string_view text) const { return Count(level, text) > 0; }
+
+int LogCapture::Count(LogLevel level, std::string_view text) const {
+    int n = 0;
+    for (const Line& l : lines_)
+        if (l.level == level && l.text == text) ++n;
+    return n;
+}
+
+}  // namespace engine

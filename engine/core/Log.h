@@ -1,0 +1,53 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Info, Warning, Error };
+
+const char* LogLevelName(LogLevel level);
+
+// One process-wide log. Sinks receive every line; the terminal sink is on unless a test turns it off.
+class Log {
+public:
+    using Sink = std::function<void(LogLevel, const std::string&)>;
+
+    static void Info(std::string_view text);
+    static void Warning(std::string_view text);
+    static void Error(std::string_view text);
+    static void Write(LogLevel level, std::string_view text);
+
+    static int AddSink(Sink sink);
+    static void RemoveSink(int token);
+    static void SetTerminalEnabled(bool enabled);
+    static void SetTerminalMinimumLevel(LogLevel level);
+};
+
+// Collects log lines while it lives, and keeps them off the terminal: tests assert on exact texts.
+class LogCapture {
+public:
+    struct Line {
+        LogLevel level;
+        std::string text;
+    };
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    const std::vector<Line>& Lines() const { return lines_; }
+    std::vector<std::string> Texts(LogLevel level) const;
+    bool Contains(LogLevel level, std::string_view text) const;
+    int Count(LogLevel level, std::string_view text) const;
+    void Clear() { lines_.clear(); }
+
+private:
+    std::vector<Line> lines_;
+    int token_;
+    bool terminalWasOn_;
+};
+
+}  // namespace engine
