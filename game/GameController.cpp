@@ -1,0 +1,142 @@
+#include "game/GameController.h"
+
+#include <limits>
+
+#include "engine/core/Fields.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "game/MatchUp.h"
+#include "game/TeamController.h"
+#include "game/TutorialController.h"
+#include "game/UpgradeProfile.h"
+#include "game/core/Platform.h"
+#include "game/seams/IFloatyText.h"
+#include "game/seams/ILevelScreens.h"
+#include "game/seams/Seam.h"
+#include "game/units/CombatProfile.h"
+#include "game/units/controllers/UnitController.h"
+#include "zelk/extensions/ComponentExtender.h"
+#include "zelk/gameplay/state_management/GameStateManager.h"
+
+ENGINE_COMPONENT(GameController);
+
+namespace {
+engine::Ref<GameController> g_instance;
+}
+
+GameController* GameController::Instance() { return g_instance.get(); }
+
+int GameController::LastSelectedHeroIndex() { return engine::PlayerPrefs::GetInt(kLastSelectedHeroKey, 0); }
+void GameController::SetLastSelectedHeroIndex(int index) { engine::PlayerPrefs::SetInt(kLastSelectedHeroKey, index); }
+
+void GameController::Awake() {
+    g_instance = this;
+    teamControllers.clear();
+    if (blueTeam) teamControllers.emplace_back(blueTeam->teamID, blueTeam);
+    if (redTeam) teamControllers.emplace_back(redTeam->teamID, redTeam);
+    tutCon = TutorialController::instance();
+    if (!tutCon) tutCon = engine::FindObjectOfType<TutorialController>(true);
+    SelectMatchUp();
+    if (blueTeam) blueTeam->Init();
+    if (redTeam) redTeam->Init();
+}
+
+void GameController::SelectMatchUp() {
+    const std::vector<engine::AssetRef<MatchUp>>* list = &matchUps;
+    int index = 0;
+    if (internal::LevelIsTutorial()) {
+        index = tutCon && tutCon->SpawnHero() ? 1 : 0;
+        list = &tutmatchUps;
+    } else {
+        index = internal::MainGameContentIndex(static_cast<int>(matchUps.size()));
+    }
+    matchID = index;
+    if (index >= 0 && static_cast<size_t>(index) < list->size() && (*list)[static_cast<size_t>(index)])
+        MatchSpawnData = HeroSpawnData((*list)[static_cast<size_t>(index)]->spawndata);
+    else
+        engine::Log::Error("No match-up " + std::to_string(index) + " in " +
+                           (list == &tutmatchUps ? std::string("tutmatchUps") : std::string("matchUps")) + " of " +
+                           gameObject().name);
+}
+
+void GameController::Start() {
+    navMeshSurface = internal::AddNavMeshSurface(gameObject());
+    if (navMeshSurface)
+        engine::Log::Info(navMeshSurface->gameObject().name + " (NavMeshSurface)");
+    else
+        engine::Log::Info("no navmesh found");
+    TutorialController* tut = tutCon.get();
+    if (!tut || tut->ShouldSpawnCreep()) StartRoutine(CreepWaves());
+    ILevelScreens* screens = Seam<ILevelScreens>::Get();
+    if (!screens || !screens->HasHeroSelection()) HeroSpawning();
+}
+
+TeamController* GameController::TeamOf(TeamID id) const {
+    for (auto& [team, controller] : teamControllers)
+        if (team == id) return controller.get();
+    return nullptr;
+}
+
+void GameController::HeroSpawning() {
+    if (blueTeam) blueTeam->SpawnHeroes(MatchSpawnData.blues);
+    if (redTeam) redTeam->SpawnHeroes(MatchSpawnData.reds);
+}
+
+void GameController::RequestRebakeNavmesh() {
+    if (navMeshSurface) internal::BuildNavMesh(navMeshSurface.get());
+}
+
+UnitController* GameController::GetNexusPositionForTeam(TeamID team) const {
+    TeamController* t = TeamOf(team);
+    return t ? t->nexus.get() : nullptr;
+}
+
+UnitController* GameController::GetNexusPositionForFirstEnemyOfTeam(TeamID teamTag) const {
+    for (auto& [team, controller] : teamControllers)
+        if (TeamController* t = controller.get(); t && t->teamID != teamTag) return t->nexus.get();
+    return nullptr;
+}
+
+CombatProfile* GameController::GetHeroProfile(HeroID heroID) const {
+    for (const auto& p : allHeroProfiles)
+        if (p && p->heroID == heroID) return p.get();
+    return nullptr;
+}
+
+void GameController::GamePauseControl(bool pause) {
+    if (TutorialController* tut = tutCon.get()) tut->controlpopup(!pause);
+    engine::Time::SetTimeScale(pause ? 0.0f : 1.0f);
+}
+
+void GameController::GenerateFloatyTextAtPoint(const std::string& text, engine::Vector3 position, engine::Color color) {
+    if (!floatyTextTemplate) return;
+    engine::GameObject* obj = internal::PoolInstantiate(floatyTextTemplate, position, internal::MainCameraRotation());
+    if (!obj) return;
+    for (auto& c : obj->components())
+        if (auto* floaty = dynamic_cast<IFloatyText*>(c.get())) {
+            floaty->Load(text, color);
+            break;
+        }
+    engine::Ref<engine::GameObject> ref(obj);
+    ZELK::ComponentExtender::Add_DelayedAct(this, [ref] {
+        if (ref) internal::PoolDestroy(ref.get());
+    }, 2.0f);
+}
+
+engine::Routine GameController::CreepWaves() {
+    while (ZELK::GameStateManager::State() != ZELK::GameState::Game) co_await engine::NextFrame();
+    co_await engine::Wait(initialSpawnDelay);
+    while (true) {
+        if (ZELK::GameStateManager::State() != ZELK::GameState::Game) co_return;
+        ++wavesSignalled;
+        for (auto& [team, controller] : teamControllers)
+            if (TeamController* t = controller.get()) t->SpawnCreeps();
+        TutorialController* tut = tutCon.get();
+        if (!tut || tut->ShouldSpawnCreepWaves(spawnInterval))
+            co_await engine::Wait(spawnInterval);
+        else
+            co_await engine::Wait(std::numeric_limits<float>::max());
+    }
+}

@@ -1,0 +1,101 @@
+#pragma once
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Asset.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "game/HeroID.h"
+#include "game/HeroSpawnData.h"
+#include "game/TeamID.h"
+
+class CombatProfile;
+class MatchUp;
+class TeamController;
+class TutorialController;
+class UnitController;
+class UpgradeProfile;
+
+// The match controller of a level: both teams, the match-up, the navigation mesh, the creep waves,
+// hero spawning, pausing, and the level's shared settings and templates.
+class GameController : public engine::Component {
+public:
+    static constexpr int executionOrder = -600;
+    static GameController* Instance();
+    static constexpr const char* kLastSelectedHeroKey = "PlayerLastSelectedHeroIndex";
+
+    HeroSpawnData MatchSpawnData;
+    std::vector<engine::AssetRef<MatchUp>> tutmatchUps;
+    std::vector<engine::AssetRef<MatchUp>> matchUps;
+    std::vector<std::pair<TeamID, engine::Ref<TeamController>>> teamControllers;  // BLUE entered first
+    engine::Ref<TeamController> blueTeam;
+    engine::Ref<TeamController> redTeam;
+    engine::PrefabRef baseHeroTemplate;
+    std::vector<engine::AssetRef<CombatProfile>> allHeroProfiles;
+    int spawnPerWave = 3;
+    float initialSpawnDelay = 0.0f;
+    float spawnInterval = 0.0f;
+    engine::Vector3 basicCreepPosVec{8, 0, 1};
+    engine::Vector3 superCreepPosVec{4, 0, 0};
+    engine::Vector3 heroSpawnVec{4, 1, 4};
+    engine::PrefabRef floatyTextTemplate;
+    engine::Ref<engine::GameObject> floatyTextParent;
+    engine::AssetRef<UpgradeProfile> upgradeProfile;
+    int numberofcardsperlevel = 3;
+    float HeroRespawnTime = 5.0f;
+    engine::Ref<engine::Component> respawntext;  // implements ITextLabel
+    engine::PrefabRef Deathpartticle;
+    engine::PrefabRef Destructionparticle;
+    engine::Ref<TutorialController> tutCon;
+    int matchID = 0;
+    engine::Ref<engine::Component> navMeshSurface;
+
+    template <class V>
+    void Fields(V& v) {
+        v("tutmatchUps", tutmatchUps);
+        v("matchUps", matchUps);
+        v("blueTeam", blueTeam);
+        v("redTeam", redTeam);
+        v("baseHeroTemplate", baseHeroTemplate);
+        v("allHeroProfiles", allHeroProfiles);
+        v("spawnPerWave", spawnPerWave);
+        v("initialSpawnDelay", initialSpawnDelay);
+        v("spawnInterval", spawnInterval);
+        v("basicCreepPosVec", basicCreepPosVec);
+        v("superCreepPosVec", superCreepPosVec);
+        v("heroSpawnVec", heroSpawnVec);
+        v("floatyTextTemplate", floatyTextTemplate);
+        v("floatyTextParent", floatyTextParent);
+        v("upgradeProfile", upgradeProfile);
+        v("numberofcardsperlevel", numberofcardsperlevel);
+        v("HeroRespawnTime", HeroRespawnTime);
+        v("respawntext", respawntext);
+        v("Deathpartticle", Deathpartticle);
+        v("Destructionparticle", Destructionparticle);
+    }
+
+    static int LastSelectedHeroIndex();
+    static void SetLastSelectedHeroIndex(int index);
+
+    TeamController* TeamOf(TeamID id) const;
+    void HeroSpawning();
+    void RequestRebakeNavmesh();
+    UnitController* GetNexusPositionForTeam(TeamID team) const;
+    UnitController* GetNexusPositionForFirstEnemyOfTeam(TeamID teamTag) const;
+    CombatProfile* GetHeroProfile(HeroID heroID) const;
+    void GamePauseControl(bool pause);
+    void GenerateFloatyTextAtPoint(const std::string& text, engine::Vector3 position, engine::Color color);
+
+    // Waves signalled so far by the creep-wave routine.
+    int wavesSignalled = 0;
+
+    void Awake() override;
+    void Start() override;
+
+private:
+    void SelectMatchUp();
+    engine::Routine CreepWaves();
+};

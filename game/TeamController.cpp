@@ -1,0 +1,319 @@
+#include "game/TeamController.h"
+
+#include <algorithm>
+
+#include "engine/core/Fields.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "game/GameController.h"
+#include "game/TeamTag.h"
+#include "game/TutorialController.h"
+#include "game/core/Platform.h"
+#include "game/seams/ILevelScreens.h"
+#include "game/seams/IMugshot.h"
+#include "game/seams/IPlayerHeroInput.h"
+#include "game/seams/ITextLabel.h"
+#include "game/seams/Seam.h"
+#include "game/units/CombatProfile.h"
+#include "game/units/controllers/HealthController.h"
+#include "game/units/controllers/HeroController.h"
+#include "game/units/controllers/UnitController.h"
+#include "game/units/stances/basic/FallBack.h"
+#include "game/units/stances/basic/MarchOnwards.h"
+#include "zelk/extensions/ComponentExtender.h"
+#include "zelk/gameplay/state_management/GameStateManager.h"
+
+ENGINE_COMPONENT(TeamController);
+
+namespace {
+constexpr float kZeroDistance = 1e-5f;
+
+std::string FormatF0(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.0f", static_cast<double>(v));
+    return buf;
+}
+}  // namespace
+
+void TeamController::Join(UnitController* unit) {
+    units.emplace_back(unit);
+    ++joined;
+}
+
+void TeamController::Init() {
+    GameController* gc = GameController::Instance();
+    currentmeleecount = gc ? gc->spawnPerWave : 3;
+    for (UnitController* u : gameObject().GetComponentsInChildren<UnitController>(true)) {
+        if (!u->gameObject().activeSelf()) continue;
+        u->Init(teamID);
+        Join(u);
+        RegisterForTutorial(*u);
+    }
+    nexusToNexusRay.origin = nexus ? nexus->transform().position() : transform().position();
+    nexusToNexusRay.direction = engine::Vector3::zero();
+    UnitController* enemyNexus = gc ? gc->GetNexusPositionForFirstEnemyOfTeam(teamID) : nullptr;
+    if (enemyNexus) {
+        engine::Vector3 d = enemyNexus->transform().position() - nexusToNexusRay.origin;
+        nexusToNexusRay.direction = d.magnitude() > kZeroDistance ? d / d.magnitude() : engine::Vector3::zero();
+    }
+}
+
+void TeamController::RegisterForTutorial(UnitController& unit) {
+    if (teamID != TeamID::RED || !TutorialController::IsTutLevel()) return;
+    TutorialController* tut = TutorialController::instance();
+    unit.onDeath.Add(tut, &TutorialController::OnEnemyDeath);
+    engine::Log::Info("Enemy " + unit.gameObject().name + " registered for tutorial");
+}
+
+void TeamController::Start() {
+    if (UnitController* n = nexus.get())
+        nexusToken_ = n->onDeath.Add([this](UnitController* dead) { OnNexusDeath(dead); });
+}
+
+void TeamController::OnNexusDeath(UnitController* dead) {
+    if (dead) dead->onDeath.Remove(nexusToken_);
+    nexusToken_ = 0;
+    ZELK::GameStateManager::RequestSwitch(teamID == TeamID::BLUE ? ZELK::GameState::Fail : ZELK::GameState::Success);
+}
+
+engine::Quaternion TeamController::Facing() const {
+    return nexus ? nexus->transform().rotation() : engine::Quaternion::identity();
+}
+
+engine::Vector3 TeamController::GetRandomizedSpawnPoint(engine::Vector3 v) const {
+    engine::Vector3 base = nexus ? nexus->transform().position() : transform().position();
+    engine::Vector3 right = nexus ? nexus->transform().right() : engine::Vector3::right();
+    float r1 = engine::Random::Range(-v.y, v.y);
+    float r2 = engine::Random::Range(-v.y, v.y);
+    return base + nexusToNexusRay.direction * v.z + right * v.x + engine::Vector3(r1, 0.0f, r2);
+}
+
+void TeamController::OnUnitDeath(UnitController* unit) {
+    auto it = std::find_if(units.begin(), units.end(), [unit](const engine::Ref<UnitController>& r) { return r.get() == unit; });
+    if (it == units.end()) return;
+    units.erase(it);
+    ++died;
+}
+
+void TeamController::SetTeamIdentityForAllChildren() {
+    for (TeamTag* tag : gameObject().GetComponentsInChildren<TeamTag>(true)) tag->teamID = teamID;
+}
+
+// ---- heroes
+
+void TeamController::SpawnHeroes(const std::vector<HeroID>& heroData) {
+    for (size_t i = 0; i < heroData.size(); ++i) {
+        engine::Log::Info("spawning hero " + engine::EnumName(heroData[i]) + " from team " + engine::EnumName(teamID));
+        bool isPlayer = i == 0 && teamID == TeamID::BLUE;
+        StartRoutine(HeroSpawnRoutine(heroData[i], isPlayer));
+    }
+}
+
+engine::Routine TeamController::HeroSpawnRoutine(HeroID heroID, bool isPlayer) {
+    GameController* gc = GameController::Instance();
+    if (!gc || !gc->baseHeroTemplate) co_return;
+    engine::GameObject* obj = engine::Instantiate(*gc->baseHeroTemplate.get(), GetRandomizedSpawnPoint(gc->heroSpawnVec), Facing());
+    engine::Ref<UnitController> unit(obj->GetComponent<UnitController>());
+    if (!unit) co_return;
+    CombatProfile* profile = gc->GetHeroProfile(heroID);
+    unit->combatProfile = profile;
+    unit->heroCon = unit->GetComponent<HeroController>();
+    if (unit->heroCon) unit->visualCon = unit->heroCon->PreLoad(*unit, heroID);
+
+    IMugshot* mug = nullptr;
+    if (ILevelScreens* screens = Seam<ILevelScreens>::Get(); screens && screens->MugTemplate()) {
+        engine::GameObject* panel = teamID == TeamID::RED ? screens->RedHeroPanel() : screens->BlueHeroPanel();
+        engine::GameObject* mugObj = engine::Instantiate(*screens->MugTemplate().get(), panel ? &panel->transform() : nullptr, false);
+        for (auto& c : mugObj->components())
+            if ((mug = dynamic_cast<IMugshot*>(c.get()))) break;
+        if (mug) {
+            if (profile) mug->SetPhoto(teamID == TeamID::RED ? profile->Red : profile->Blue);
+            mug->SetBackground(teamID == TeamID::RED ? mug->RedTeamColor() : mug->BlueTeamBG());
+            mug->ShowDarkener(false);
+        }
+        TutorialController* tut = TutorialController::instance();
+        mugObj->SetActive(!tut || tut->ShowHeroPortrait());
+    }
+
+    IPlayerHeroInput* input = nullptr;
+    if (isPlayer) {
+        unit->isPlayer = true;
+        unit->gameObject().name = "PlayerHero";
+        if (auto& make = IPlayerHeroInput::maker()) input = make(*unit);
+        if (unit->commandsKeeper)
+            for (Stance* s : unit->commandsKeeper->GetComponents<Stance>())
+                if (dynamic_cast<FallBack*>(s) || dynamic_cast<MarchOnwards*>(s)) s->basePriority = 0;
+    }
+    unit->Init(teamID);
+    if (input) input->Init(*unit);
+    Join(unit.get());
+
+    while (!ZELK::GameStateManager::inGame()) co_await engine::NextFrame();
+
+    ITextLabel* respawn = isPlayer ? As<ITextLabel>(gc->respawntext) : nullptr;
+    while (true) {
+        while (unit && unit->isAlive) co_await engine::NextFrame();
+        if (!unit) co_return;
+
+        if (mug) mug->ShowDarkener(true);
+        if (respawn) {
+            respawn->SetText("");
+            if (engine::Transform* panel = gc->respawntext->transform().parent()) panel->gameObject().SetActive(true);
+        }
+        float t = 0.0f;
+        while (t < gc->HeroRespawnTime) {
+            std::string left = FormatF0(gc->HeroRespawnTime - t);
+            if (mug) mug->SetTimerText(left);
+            if (respawn) respawn->SetText("Reviving Your Hero in " + left);
+            t += engine::Time::deltaTime();
+            co_await engine::NextFrame();
+        }
+        if (!unit) co_return;
+
+        if (respawn) {
+            respawn->SetText("");
+            if (engine::Transform* panel = gc->respawntext->transform().parent()) panel->gameObject().SetActive(false);
+        }
+        if (mug) mug->ShowDarkener(false);
+        unit->gameObject().SetActive(false);
+        unit->gameObject().SetActive(true);
+        unit->transform().SetPosition(GetRandomizedSpawnPoint(gc->heroSpawnVec));
+        unit->transform().SetRotation(Facing());
+        unit->Init(teamID);
+        if (HeroController* hero = unit->heroCon.get()) hero->onRespawn.Invoke(hero);
+        if (input) input->Init(*unit);
+        Join(unit.get());
+
+        if (!ZELK::GameStateManager::inGame()) co_return;
+    }
+}
+
+// ---- minion waves
+
+engine::Vector2 TeamController::WaveComposition(int m, int k) const {
+    int melee = m;
+    int ranged = (k + 1) % 3 == 2 ? m / 3 + 1 : m / 3;
+    if (TutorialController* tut = TutorialController::instance()) {
+        const auto& overrides = tut->SpawnOverridelist(teamID);
+        if (!overrides.empty()) {
+            const auto& entry = overrides[static_cast<size_t>(std::min<int>(k, static_cast<int>(overrides.size()) - 1))];
+            melee = entry.x;
+            ranged = entry.y;
+        }
+    }
+    return {static_cast<float>(melee), static_cast<float>(ranged)};
+}
+
+void TeamController::SpawnCreeps() {
+    int m = currentmeleecount;
+    int k = waveID++;
+    engine::Vector2 wave = WaveComposition(m, k);
+    SpawnWave(static_cast<int>(wave.x), static_cast<int>(wave.y));
+    if (++currentwaverepeatcount >= currentmeleecount) {
+        ++currentmeleecount;
+        currentwaverepeatcount = 0;
+    }
+}
+
+UnitController* TeamController::SpawnCreep(const engine::PrefabRef& templ, engine::Vector3 offsets, bool warp) {
+    if (!templ) return nullptr;
+    engine::Vector3 at = GetRandomizedSpawnPoint(offsets);
+    engine::GameObject* obj = internal::PoolInstantiate(templ, at, Facing());
+    UnitController* unit = obj ? obj->GetComponent<UnitController>() : nullptr;
+    if (!unit) return nullptr;
+    unit->Init(teamID);
+    if (warp && unit->agent) internal::AgentWarp(*unit->agent, at);
+    Join(unit);
+    RegisterForTutorial(*unit);
+    return unit;
+}
+
+void TeamController::SpawnWave(int melee, int ranged) {
+    GameController* gc = GameController::Instance();
+    engine::Vector3 meleeVec = gc ? gc->basicCreepPosVec : engine::Vector3(8, 0, 1);
+    for (int i = 0; i < melee; ++i) SpawnCreep(basicCreepTemplate, meleeVec, false);
+    TutorialController* tut = TutorialController::instance();
+    if (tut && tut->SpawnOnlyMeleeCreep()) return;
+    ZELK::ComponentExtender::Add_DelayedAct(this, [this, ranged] {
+        GameController* g = GameController::Instance();
+        engine::Vector3 rangedVec = g ? g->superCreepPosVec : engine::Vector3(4, 0, 0);
+        for (int i = 0; i < ranged; ++i) SpawnCreep(superCreepTemplate, rangedVec, true);
+    }, 1.0f);
+}
+
+// ---- spatial queries
+
+std::vector<UnitController*>& TeamController::GetEnemies() {
+    enemies.clear();
+    if (GameController* gc = GameController::Instance())
+        for (auto& [id, team] : gc->teamControllers)
+            if (TeamController* t = team.get(); t && t != this && t->teamID != teamID)
+                for (auto& u : t->units)
+                    if (UnitController* p = u.get()) enemies.push_back(p);
+    return enemies;
+}
+
+std::vector<UnitController*> TeamController::GetAllEnemiesInRadius(engine::Vector3 pos, float radius) {
+    std::vector<UnitController*> out;
+    for (UnitController* u : GetEnemies())
+        if (u->isAlive && engine::Vector3::Distance(pos, u->transform().position()) < radius) out.push_back(u);
+    return out;
+}
+
+std::vector<UnitController*> TeamController::GetAllFriendsInRadius(const UnitController& unit, float radius) const {
+    std::vector<UnitController*> out;
+    engine::Vector3 pos = unit.transform().position();
+    for (auto& r : units) {
+        UnitController* u = r.get();
+        if (u && u->isAlive && u != &unit && engine::Vector3::Distance(pos, u->transform().position()) < radius)
+            out.push_back(u);
+    }
+    return out;
+}
+
+UnitController* TeamController::GetClosestAliveEnemyInRadius(engine::Vector3 pos, float radius) {
+    UnitController* best = nullptr;
+    float bestD = 0.0f;
+    for (UnitController* u : GetEnemies()) {
+        if (!u->isAlive) continue;
+        float d = engine::Vector3::Distance(pos, u->transform().position()) - u->unitSize();
+        if (d >= radius) continue;
+        if (!best || d < bestD) {
+            best = u;
+            bestD = d;
+        }
+    }
+    return best;
+}
+
+UnitController* TeamController::GetClosestFriendlyStructure(engine::Vector3 pos) const {
+    UnitController* best = nullptr;
+    float bestD = 0.0f;
+    for (auto& r : units) {
+        UnitController* u = r.get();
+        if (!u || !u->isAlive || !u->isStructure) continue;
+        float d = engine::Vector3::Distance(pos, u->transform().position());
+        if (!best || d < bestD) {
+            best = u;
+            bestD = d;
+        }
+    }
+    return best;
+}
+
+UnitController* TeamController::GetLowestHealthEnemyHeroUnitInRadius(engine::Vector3 pos, float radius) {
+    UnitController* best = nullptr;
+    float bestH = 0.0f;
+    for (UnitController* u : GetEnemies()) {
+        if (!u->isAlive || !u->isHero()) continue;
+        if (engine::Vector3::Distance(pos, u->transform().position()) - u->unitSize() >= radius) continue;
+        float h = u->Health();
+        if (!best || h < bestH) {
+            best = u;
+            bestH = h;
+        }
+    }
+    return best;
+}

@@ -1,0 +1,75 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/core/Asset.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "game/HeroID.h"
+#include "game/Ray.h"
+#include "game/TeamID.h"
+
+class UnitController;
+
+// One team's roster: its placed units, heroes and minion waves, and the spatial queries through which
+// units find enemies, friends and shelter.
+class TeamController : public engine::Component {
+public:
+    static constexpr int executionOrder = -400;
+
+    engine::Color hpBarColor;
+    engine::Ref<UnitController> nexus;
+    std::vector<engine::Ref<UnitController>> units;
+    TeamID teamID = TeamID::BLUE;
+    engine::PrefabRef basicCreepTemplate;
+    engine::PrefabRef superCreepTemplate;
+    Ray nexusToNexusRay;
+    int waveID = 0;
+    int currentmeleecount = 0;
+    int currentwaverepeatcount = 0;
+    std::vector<UnitController*> enemies;
+
+    template <class V>
+    void Fields(V& v) {
+        v("hpBarColor", hpBarColor);
+        v("nexus", nexus);
+        v("teamID", teamID);
+        v("basicCreepTemplate", basicCreepTemplate);
+        v("superCreepTemplate", superCreepTemplate);
+    }
+
+    void Init();
+    void SpawnHeroes(const std::vector<HeroID>& heroData);
+    void SpawnCreeps();
+    void OnUnitDeath(UnitController* unit);
+    void SetTeamIdentityForAllChildren();
+    engine::Vector3 GetRandomizedSpawnPoint(engine::Vector3 posV_right_rad_forward) const;
+
+    // The wave after `wavesBefore` waves with melee count m: (melee, ranged), tutorial overrides included.
+    engine::Vector2 WaveComposition(int m, int wavesBefore) const;
+
+    std::vector<UnitController*>& GetEnemies();
+    std::vector<UnitController*> GetAllEnemiesInRadius(engine::Vector3 pos, float radius);
+    std::vector<UnitController*> GetAllFriendsInRadius(const UnitController& unit, float radius) const;
+    UnitController* GetClosestAliveEnemyInRadius(engine::Vector3 pos, float radius);
+    UnitController* GetClosestFriendlyStructure(engine::Vector3 pos) const;
+    UnitController* GetLowestHealthEnemyHeroUnitInRadius(engine::Vector3 pos, float radius);
+
+    // Roster bookkeeping for summaries: every join (registration, spawn, respawn) and every death.
+    int joined = 0;
+    int died = 0;
+
+    void Start() override;
+
+private:
+    void OnNexusDeath(UnitController* dead);
+    void SpawnWave(int melee, int ranged);
+    UnitController* SpawnCreep(const engine::PrefabRef& templ, engine::Vector3 offsets, bool warp);
+    void RegisterForTutorial(UnitController& unit);
+    engine::Routine HeroSpawnRoutine(HeroID heroID, bool isPlayer);
+    engine::Quaternion Facing() const;
+    void Join(UnitController* unit);
+    uint64_t nexusToken_ = 0;
+};

@@ -1,0 +1,21 @@
+#pragma once
+#include <string>
+
+#include "game/UpgradeType.h"
+
+// One entry of the upgrade catalogue.
+struct UpgradeData {
+    UpgradeType type = UpgradeType::Damage;
+    std::string Name;
+    int upgradelimit = 0;  // 0 or less: no limit
+    float baseGain = 0.0f;
+    std::string icon;      // picture path under assets/; icons are drawn by the game until pictures exist
+    template <class V>
+    void Fields(V& v) {
+        v("type", type);
+        v("Name", Name);
+        v("upgradelimit", upgradelimit);
+        v("baseGain", baseGain);
+        v("icon", icon);
+    }
+};

@@ -1,0 +1,5 @@
+#include "game/units/CombatProfile.h"
+
+#include "engine/core/Fields.h"
+
+ENGINE_ASSET(CombatProfile);

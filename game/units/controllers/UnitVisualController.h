@@ -1,0 +1,44 @@
+#pragma once
+#include <functional>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+
+class UnitController;
+
+// The visual side of a unit that the battle depends on: which way the model faces, turning it towards
+// targets, and where projectiles leave and hit. Team materials and animation come with the unit looks.
+class UnitVisualController : public engine::Component {
+public:
+    static constexpr float angleTolerance = 5.0f;  // degrees that still count as facing
+
+    int attackVariations = 1;
+    engine::Ref<engine::GameObject> projectileTargetPoint;
+    engine::Ref<engine::GameObject> projectileReleasePoint;
+    engine::Ref<engine::GameObject> facePart;  // the unit's own object when unset
+    engine::Ref<UnitController> unit;
+    int variationIndex = 0;
+
+    template <class V>
+    void Fields(V& v) {
+        v("attackVariations", attackVariations);
+        v("projectileTargetPoint", projectileTargetPoint);
+        v("projectileReleasePoint", projectileReleasePoint);
+        v("facePart", facePart);
+    }
+
+    void Init(UnitController& unitCon);
+    bool IsFacingTarget(const engine::GameObject* target) const;
+    // Turns at the unit's base turning rate, then calls onFacingDone; the caller owns the routine.
+    engine::Routine FaceTargetWithFixedRotationRate(engine::Ref<engine::GameObject> target,
+                                                     std::function<void()> onFacingDone);
+    void instantrotate(const engine::GameObject* target);
+    void ShowAttackVisuals();
+
+    engine::Vector3 ProjectileTargetPosition() const;
+    engine::Transform& ReleaseTransform() const;
+
+private:
+    engine::Transform& Face() const;
+};
