@@ -1,8 +1,8 @@
 #include "engine/physics/CollisionWorld.h"
 
-#include <btBulletCollisionCommon.h>
 #include <BulletCollision/CollisionShapes/btShapeHull.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <btBulletCollisionCommon.h>
 
 #include <algorithm>
 #include <cmath>
@@ -18,16 +18,22 @@ glm::vec3 ToGlm(const btVector3& v) { return glm::vec3(v.x(), v.y(), v.z()); }
 btQuaternion ToBt(glm::quat q) { return btQuaternion(q.x, q.y, q.z, q.w); }
 
 bool Finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-bool Finite(glm::quat q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
+bool Finite(glm::quat q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
 
 bool ShapeIsValid(const Shape& s) {
     if (!Finite(s.center) || !Finite(s.halfExtents) || !std::isfinite(s.radius) || !std::isfinite(s.height))
         return false;
     switch (s.kind) {
-        case ShapeKind::Box: return s.halfExtents.x >= 0 && s.halfExtents.y >= 0 && s.halfExtents.z >= 0;
-        case ShapeKind::Sphere: return s.radius >= 0;
-        case ShapeKind::Capsule: return s.radius >= 0 && s.height >= 0;
-        case ShapeKind::Mesh: return !s.mesh || s.mesh->Validate().empty();
+        case ShapeKind::Box:
+            return s.halfExtents.x >= 0 && s.halfExtents.y >= 0 && s.halfExtents.z >= 0;
+        case ShapeKind::Sphere:
+            return s.radius >= 0;
+        case ShapeKind::Capsule:
+            return s.radius >= 0 && s.height >= 0;
+        case ShapeKind::Mesh:
+            return !s.mesh || s.mesh->Validate().empty();
     }
     return false;
 }
@@ -47,7 +53,8 @@ std::string TriangleMesh::Validate() const {
     if (indices.size() % 3 != 0)
         return "index count " + std::to_string(indices.size()) + " is not a multiple of 3";
     if (!uvs.empty() && uvs.size() != vertices.size())
-        return "has " + std::to_string(uvs.size()) + " uvs for " + std::to_string(vertices.size()) + " vertices";
+        return "has " + std::to_string(uvs.size()) + " uvs for " + std::to_string(vertices.size()) +
+               " vertices";
     if (vertices.size() > size_t(INT32_MAX)) return "has too many vertices";
     for (size_t i = 0; i < indices.size(); ++i)
         if (indices[i] >= vertices.size())
@@ -166,7 +173,9 @@ struct CollisionWorld::Impl {
         std::unique_ptr<btCollisionShape> shape;
         std::shared_ptr<MeshEntry> mesh;
         switch (sh.kind) {
-            case ShapeKind::Box: shape = std::make_unique<btBoxShape>(ToBt(sh.halfExtents * sc)); break;
+            case ShapeKind::Box:
+                shape = std::make_unique<btBoxShape>(ToBt(sh.halfExtents * sc));
+                break;
             case ShapeKind::Sphere:
                 shape = std::make_unique<btSphereShape>(sh.radius * std::max({sc.x, sc.y, sc.z}));
                 break;
@@ -180,7 +189,7 @@ struct CollisionWorld::Impl {
                 if (sh.mesh && sh.mesh->TriangleCount() > 0) {
                     mesh = MeshFor(sh.mesh);
                     shape = std::make_unique<btScaledBvhTriangleMeshShape>(mesh->shape.get(),
-                                                                            ToBt(s.desc.pose.scale));
+                                                                           ToBt(s.desc.pose.scale));
                 } else {
                     shape = std::make_unique<btEmptyShape>();
                 }
@@ -275,8 +284,9 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         m_closestHitFraction = r.m_hitFraction;
         m_collisionObject = r.m_collisionObject;
-        normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                    : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        normal = normalInWorldSpace
+                     ? r.m_hitNormalLocal
+                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         triangle = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         return r.m_hitFraction;
     }
@@ -320,8 +330,8 @@ struct TouchCallback : btCollisionWorld::ContactResultCallback {
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                              const btCollisionObjectWrapper* w1, int, int) override {
         if (cp.getDistance() > 0) return 0;
-        const btCollisionObject* o = w0->getCollisionObject() == self ? w1->getCollisionObject()
-                                                                       : w0->getCollisionObject();
+        const btCollisionObject* o =
+            w0->getCollisionObject() == self ? w1->getCollisionObject() : w0->getCollisionObject();
         if (o != self) touched.insert(uint32_t(o->getUserIndex()));
         return 0;
     }
@@ -466,7 +476,8 @@ std::optional<QueryHit> CollisionWorld::Raycast(glm::vec3 origin, glm::vec3 dire
     cb.impl = impl_.get();
     cb.mask = layerMask;
     cb.triggers = hitTriggers;
-    cb.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    cb.m_flags =
+        btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     impl_->world.rayTest(from, to, cb);
     if (!cb.hasHit()) return std::nullopt;
     QueryHit hit;
@@ -481,11 +492,12 @@ std::optional<QueryHit> CollisionWorld::Raycast(glm::vec3 origin, glm::vec3 dire
 }
 
 std::optional<QueryHit> CollisionWorld::SphereCast(glm::vec3 origin, float radius, glm::vec3 direction,
-                                                   float maxDistance, uint32_t layerMask, bool hitTriggers) const {
+                                                   float maxDistance, uint32_t layerMask,
+                                                   bool hitTriggers) const {
     if (!(radius > 0)) return Raycast(origin, direction, maxDistance, layerMask, hitTriggers);
     float len = glm::length(direction);
-    if (!(len > 0) || !(maxDistance > 0) || !Finite(origin) || !std::isfinite(len) || !std::isfinite(radius) ||
-        std::isnan(maxDistance))
+    if (!(len > 0) || !(maxDistance > 0) || !Finite(origin) || !std::isfinite(len) ||
+        !std::isfinite(radius) || std::isnan(maxDistance))
         return std::nullopt;
     glm::vec3 dir = direction / len;
     float reach = impl_->ClampDistance(origin, maxDistance);
@@ -588,7 +600,8 @@ void CollisionWorld::CollectTriangles(uint32_t layerMask, std::vector<glm::vec3>
                 btVector3 h = static_cast<const btBoxShape*>(s.shape.get())->getHalfExtentsWithMargin();
                 glm::vec3 c[8];
                 for (int i = 0; i < 8; ++i)
-                    c[i] = world(btVector3(i & 1 ? h.x() : -h.x(), i & 2 ? h.y() : -h.y(), i & 4 ? h.z() : -h.z()));
+                    c[i] = world(
+                        btVector3(i & 1 ? h.x() : -h.x(), i & 2 ? h.y() : -h.y(), i & 4 ? h.z() : -h.z()));
                 // Corner i has bit 0 = +x, bit 1 = +y, bit 2 = +z; each face is wound to face outwards.
                 static constexpr int faces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
                                                     {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};

@@ -75,9 +75,9 @@ struct QueryHit {
     glm::vec3 point{0.0f};
     glm::vec3 normal{0.0f};
     float distance = 0.0f;
-    int triangleIndex = -1;               // meshes only
-    glm::vec3 barycentric{0.0f};          // meshes only
-    glm::vec2 textureCoord{0.0f};         // meshes with uvs only
+    int triangleIndex = -1;        // meshes only
+    glm::vec3 barycentric{0.0f};   // meshes only
+    glm::vec2 textureCoord{0.0f};  // meshes with uvs only
 };
 
 // Two colliders, at least one a trigger, ordered by id (a < b).
@@ -131,8 +131,8 @@ public:
     bool LayersInteract(int a, int b) const;
 
     // Nearest hit along a ray; a collider that contains the origin is not hit. maxDistance [Limit: >= 0].
-    std::optional<QueryHit> Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, uint32_t layerMask,
-                                    bool hitTriggers = true) const;
+    std::optional<QueryHit> Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+                                    uint32_t layerMask, bool hitTriggers = true) const;
     // Nearest hit of a swept sphere; colliders the sphere overlaps at the origin are not hit.
     std::optional<QueryHit> SphereCast(glm::vec3 origin, float radius, glm::vec3 direction, float maxDistance,
                                        uint32_t layerMask, bool hitTriggers = true) const;

@@ -278,7 +278,7 @@ TEST(CollisionWorldOverlapSphere, ReturnsTouchingCollidersOnMaskedLayersInIdOrde
     CollisionWorld world;
     ColliderId a = world.Add(Desc(Shape::Box({1, 1, 1}), {1.5f, 0, 0}, 1));
     ColliderId b = world.Add(Desc(Shape::Sphere(1), {0, 0, -1.5f}, 2));
-    world.Add(Desc(Shape::Sphere(1), {0, 0, 5}, 1));    // too far
+    world.Add(Desc(Shape::Sphere(1), {0, 0, 5}, 1));     // too far
     world.Add(Desc(Shape::Sphere(1), {0, 1.2f, 0}, 3));  // other layer
     std::vector<ColliderId> expected{a, b};
     EXPECT_EQ(world.OverlapSphere({0, 0, 0}, 1, (1u << 1) | (1u << 2)), expected);
@@ -349,7 +349,9 @@ protected:
         trigger = world.Add(t);
         unit = world.Add(Desc(Shape::Capsule(0.5f, 2), {5, 0, 0}, 6));
     }
-    OverlapPair Pair() const { return trigger < unit ? OverlapPair{trigger, unit} : OverlapPair{unit, trigger}; }
+    OverlapPair Pair() const {
+        return trigger < unit ? OverlapPair{trigger, unit} : OverlapPair{unit, trigger};
+    }
     void MoveUnit(float x) { ASSERT_TRUE(world.SetPose(unit, Pose{{x, 0, 0}})); }
 };
 
@@ -421,7 +423,8 @@ TEST_F(CollisionWorldTriggers, TwoPlainCollidersMakeNoPair) {
 
 TEST_F(CollisionWorldTriggers, TriggerMeetsAMeshFloor) {
     ColliderId floor = world.Add(Desc(Shape::Mesh(Quad()), {0, -0.4f, 0}, 6));
-    std::vector<OverlapPair> expected{trigger < floor ? OverlapPair{trigger, floor} : OverlapPair{floor, trigger}};
+    std::vector<OverlapPair> expected{trigger < floor ? OverlapPair{trigger, floor}
+                                                      : OverlapPair{floor, trigger}};
     EXPECT_EQ(world.UpdateTriggers().entered, expected);
 }
 
