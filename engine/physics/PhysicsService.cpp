@@ -57,7 +57,7 @@ void PhysicsService::Enable(Collider& c) {
     }
     if (world_.IsValid(c.id_)) {
         world_.SetEnabled(c.id_, true);
-        c.syncedVersion_ = 0;
+        c.syncedVersion_ = UINT64_MAX;  // it may have moved while off
         Sync(c);
         return;
     }
