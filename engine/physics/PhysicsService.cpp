@@ -174,9 +174,18 @@ void PhysicsService::FixedStep() {
         DeliverEnter(*a, *b);
         if (a && b) DeliverEnter(*b, *a);
     }
+    for (const OverlapPair& pair : events.exited) {
+        Ref<Collider> a = ColliderOf(pair.a);
+        Ref<Collider> b = ColliderOf(pair.b);
+        if (!a || !b || SameBody(*a, *b)) continue;
+        Deliver(*a, *b, false);
+        if (a && b) Deliver(*b, *a, false);
+    }
 }
 
-void PhysicsService::DeliverEnter(Collider& self, Collider& other) {
+void PhysicsService::DeliverEnter(Collider& self, Collider& other) { Deliver(self, other, true); }
+
+void PhysicsService::Deliver(Collider& self, Collider& other, bool enter) {
     std::vector<Ref<Component>> targets;
     for (const auto& comp : self.gameObject().components()) targets.emplace_back(comp.get());
     Rigidbody* body = self.attachedRigidbody();
@@ -187,7 +196,11 @@ void PhysicsService::DeliverEnter(Collider& self, Collider& other) {
         Component* c = target.get();
         Collider* o = otherRef.get();
         if (!o) return;
-        if (c) app_.world().DeliverTrigger(*c, *o);
+        if (!c) continue;
+        if (enter)
+            app_.world().DeliverTrigger(*c, *o);
+        else
+            app_.world().DeliverTriggerExit(*c, *o);
     }
 }
 

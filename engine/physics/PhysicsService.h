@@ -41,6 +41,7 @@ public:
 private:
     void Sync(Collider& c);
     void DeliverEnter(Collider& self, Collider& other);
+    void Deliver(Collider& self, Collider& other, bool enter);
 
     Application& app_;
     CollisionWorld world_;

@@ -26,6 +26,8 @@ class TriggerProbe : public Component {
 public:
     std::vector<Ref<Collider>> entered;
     std::function<void(Collider&)> onEnter;
+    int exits = 0;
+    void OnTriggerExit(Collider&) override { ++exits; }
     void OnTriggerEnter(Collider& other) override {
         entered.push_back(&other);
         if (onEnter) onEnter(other);
@@ -263,8 +265,11 @@ TEST_F(PhysicsTriggers, EnterFiresOnBothSidesOncePerOverlapStart) {
     EXPECT_EQ(unitProbe->entered[0].get(), ball);
     Frames(20);
     EXPECT_EQ(ballProbe->entered.size(), 1u);
+    EXPECT_EQ(ballProbe->exits, 0);
     MoveUnit({3, 0, 0});
     FixedStep();
+    EXPECT_EQ(ballProbe->exits, 1) << "leaving the trigger is heard on both sides";
+    EXPECT_EQ(unitProbe->exits, 1);
     MoveUnit({0.5f, 0, 0});
     FixedStep();
     EXPECT_EQ(ballProbe->entered.size(), 2u);
