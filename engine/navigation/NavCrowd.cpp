@@ -255,8 +255,12 @@ bool NavCrowd::IsStopped(NavAgentHandle agent) const {
 
 bool NavCrowd::Warp(NavAgentHandle agent, glm::vec3 position) {
     Slot* s = Find(agent);
+    if (!s) return false;
     NavSample at;
-    if (!s || !crowd_ || !query_->SamplePosition(position, PlacementDistance(s->params), kAllAreas, at)) return false;
+    if (!crowd_ || !query_->SamplePosition(position, PlacementDistance(s->params), kAllAreas, at)) {
+        if (s->crowdIndex < 0) s->position = position;
+        return false;
+    }
     Unplace(*s);
     s->position = at.position;
     s->velocity = glm::vec3(0.0f);

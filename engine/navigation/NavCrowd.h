@@ -61,8 +61,8 @@ public:
     // A stopped agent brakes and waits, keeping its destination for when it resumes.
     void SetStopped(NavAgentHandle agent, bool stopped);
     bool IsStopped(NavAgentHandle agent) const;
-    // Moves the agent at once to the mesh point nearest to position, keeping its destination. False (and
-    // the agent off the mesh) when no mesh point is near.
+    // Moves the agent at once to the mesh point nearest to position, keeping its destination. False when
+    // no mesh point is near: an agent on the mesh then stays put, one off the mesh stands at position.
     bool Warp(NavAgentHandle agent, glm::vec3 position);
 
     bool IsOnNavMesh(NavAgentHandle agent) const;

@@ -4,6 +4,7 @@
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -59,10 +60,51 @@ std::string CheckSettings(const NavMeshBuildSettings& s) {
 
 NavMeshBuildResult Fail(std::string why) { return {nullptr, std::move(why)}; }
 
+// Rasterises the solid's faces on a scratch grid aligned with the main one, then adds one unwalkable span
+// per column from the lowest face to the highest. Merging keeps the top walkable where its face was.
+bool FillSolid(rcContext& ctx, rcHeightfield& hf, const float* verts, const int* tris, const NavMeshSolid& solid,
+               float agentHeight, int walkableClimb) {
+    float lo[3], hi[3];
+    rcVcopy(lo, &verts[tris[solid.firstTriangle * 3] * 3]);
+    rcVcopy(hi, lo);
+    for (int t = solid.firstTriangle; t < solid.firstTriangle + solid.triangleCount; ++t)
+        for (int k = 0; k < 3; ++k) {
+            rcVmin(lo, &verts[tris[t * 3 + k] * 3]);
+            rcVmax(hi, &verts[tris[t * 3 + k] * 3]);
+        }
+    // Lower than an agent, the hollow could not hold one anyway: ground slabs skip the work.
+    if (hi[1] - lo[1] < agentHeight) return true;
+    const int x0 = std::max(0, static_cast<int>(std::floor((lo[0] - hf.bmin[0]) / hf.cs)));
+    const int z0 = std::max(0, static_cast<int>(std::floor((lo[2] - hf.bmin[2]) / hf.cs)));
+    const int x1 = std::min(hf.width - 1, static_cast<int>(std::floor((hi[0] - hf.bmin[0]) / hf.cs)));
+    const int z1 = std::min(hf.height - 1, static_cast<int>(std::floor((hi[2] - hf.bmin[2]) / hf.cs)));
+    if (x1 < x0 || z1 < z0) return true;
+    const float bmin[3] = {hf.bmin[0] + x0 * hf.cs, hf.bmin[1], hf.bmin[2] + z0 * hf.cs};
+    const float bmax[3] = {hf.bmin[0] + (x1 + 1) * hf.cs, hf.bmax[1], hf.bmin[2] + (z1 + 1) * hf.cs};
+    RecastPtr<rcHeightfield> scratch(rcAllocHeightfield());
+    if (!scratch || !rcCreateHeightfield(&ctx, *scratch, x1 - x0 + 1, z1 - z0 + 1, bmin, bmax, hf.cs, hf.ch))
+        return false;
+    for (int t = solid.firstTriangle; t < solid.firstTriangle + solid.triangleCount; ++t)
+        if (!rcRasterizeTriangle(&ctx, &verts[tris[t * 3] * 3], &verts[tris[t * 3 + 1] * 3],
+                                 &verts[tris[t * 3 + 2] * 3], RC_WALKABLE_AREA, *scratch, 0))
+            return false;
+    for (int z = 0; z < scratch->height; ++z)
+        for (int x = 0; x < scratch->width; ++x) {
+            const rcSpan* s = scratch->spans[x + z * scratch->width];
+            if (!s) continue;
+            const unsigned short bottom = static_cast<unsigned short>(s->smin);
+            while (s->next) s = s->next;
+            if (!rcAddSpan(&ctx, hf, x0 + x, z0 + z, bottom, static_cast<unsigned short>(s->smax), RC_NULL_AREA,
+                           walkableClimb))
+                return false;
+        }
+    return true;
+}
+
 }  // namespace
 
 NavMeshBuildResult NavMeshBuilder::Build(std::span<const glm::vec3> vertices, std::span<const int> indices,
-                                         const NavMeshBuildSettings& settings) {
+                                         const NavMeshBuildSettings& settings, std::span<const NavMeshSolid> solids) {
     if (std::string why = CheckSettings(settings); !why.empty()) return Fail(why);
     if (indices.empty()) return Fail("no triangles to bake");
     if (indices.size() % 3 != 0)
@@ -74,6 +116,12 @@ NavMeshBuildResult NavMeshBuilder::Build(std::span<const glm::vec3> vertices, st
     }
     const int nverts = static_cast<int>(vertices.size());
     const int ntris = static_cast<int>(indices.size() / 3);
+    for (size_t i = 0; i < solids.size(); ++i)
+        if (solids[i].firstTriangle < 0 || solids[i].triangleCount < 1 ||
+            solids[i].firstTriangle + solids[i].triangleCount > ntris)
+            return Fail("solid " + std::to_string(i) + " covers triangles " + std::to_string(solids[i].firstTriangle) +
+                        ".." + std::to_string(solids[i].firstTriangle + solids[i].triangleCount - 1) + " of " +
+                        std::to_string(ntris));
     // Orient every triangle upwards so that Recast's slope test sees the face, whichever way it was wound.
     std::vector<int> tris(indices.begin(), indices.end());
     for (int t = 0; t < ntris; ++t) {
@@ -117,21 +165,24 @@ NavMeshBuildResult NavMeshBuilder::Build(std::span<const glm::vec3> vertices, st
         return Fail(std::string(stage) + " failed" + (ctx.lastError.empty() ? "" : ": " + ctx.lastError));
     };
 
-    RecastPtr<rcHeightfield> solid(rcAllocHeightfield());
-    if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+    RecastPtr<rcHeightfield> heightfield(rcAllocHeightfield());
+    if (!heightfield || !rcCreateHeightfield(&ctx, *heightfield, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
         return recastFailed("heightfield");
     std::vector<unsigned char> areas(static_cast<size_t>(ntris), RC_NULL_AREA);
     rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, nverts, tris.data(), ntris, areas.data());
-    if (!rcRasterizeTriangles(&ctx, verts, nverts, tris.data(), areas.data(), ntris, *solid, cfg.walkableClimb))
+    if (!rcRasterizeTriangles(&ctx, verts, nverts, tris.data(), areas.data(), ntris, *heightfield, cfg.walkableClimb))
         return recastFailed("rasterising");
-    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
-    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
-    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
+    for (const NavMeshSolid& solid : solids)
+        if (!FillSolid(ctx, *heightfield, verts, tris.data(), solid, settings.agentHeight, cfg.walkableClimb))
+            return recastFailed("filling solids");
+    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *heightfield);
+    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *heightfield);
+    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *heightfield);
 
     RecastPtr<rcCompactHeightfield> chf(rcAllocCompactHeightfield());
-    if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf))
+    if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *heightfield, *chf))
         return recastFailed("compact heightfield");
-    solid.reset();
+    heightfield.reset();
     if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return recastFailed("erosion");
     if (!rcBuildDistanceField(&ctx, *chf)) return recastFailed("distance field");
     if (!rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return recastFailed("regions");

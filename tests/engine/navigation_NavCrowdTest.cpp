@@ -23,7 +23,7 @@ std::shared_ptr<const NavMeshData> Bake(bool withObstacle) {
     NavTestSoup soup;
     soup.Floor(-10, 10, -5, 5);
     if (withObstacle) soup.Box({0, 1, 0}, {1, 1, 1.5f});
-    auto result = NavMeshBuilder::Build(soup.vertices, soup.indices, {});
+    auto result = NavMeshBuilder::Build(soup.vertices, soup.indices, {}, soup.solids);
     EXPECT_TRUE(result.mesh) << result.error;
     return result.mesh;
 }

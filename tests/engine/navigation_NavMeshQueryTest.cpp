@@ -18,7 +18,7 @@ protected:
     NavMeshQueryTest() {
         NavTestSoup soup;
         soup.Floor(-10, 10, -5, 5);
-        auto result = NavMeshBuilder::Build(soup.vertices, soup.indices, {});
+        auto result = NavMeshBuilder::Build(soup.vertices, soup.indices, {}, soup.solids);
         EXPECT_TRUE(result.mesh) << result.error;
         query = std::make_unique<NavMeshQuery>(result.mesh);
     }
