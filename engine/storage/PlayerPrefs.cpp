@@ -1,6 +1,8 @@
 #include "engine/storage/PlayerPrefs.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/storage/StorageService.h"
 #include "engine/storage/KeyValueStore.h"
 
 namespace engine {
@@ -9,6 +11,10 @@ namespace {
 KeyValueStore* g_store = nullptr;
 
 KeyValueStore* Store(const char* call) {
+    // The running Application opens its store on first use.
+    if (g_store == nullptr && Application::CurrentOrNull()) {
+        if (auto* storage = Application::Current().GetService<StorageService>()) storage->store();
+    }
     if (g_store == nullptr)
         Log::Error(std::string("PlayerPrefs.") + call + ": no key-value store is attached");
     return g_store;
