@@ -20,6 +20,8 @@
 #include "game/units/controllers/HealthController.h"
 #include "game/units/controllers/HeroController.h"
 #include "game/units/controllers/UnitController.h"
+#include "game/units/controllers/UnitVisualController.h"
+#include "engine/navigation/NavMeshAgent.h"
 #include "game/units/stances/basic/FallBack.h"
 #include "game/units/stances/basic/MarchOnwards.h"
 #include "zelk/extensions/ComponentExtender.h"

@@ -1,0 +1,93 @@
+#include "game/MatchRunner.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "game/GameController.h"
+#include "game/TeamController.h"
+#include "game/units/controllers/UnitController.h"
+#include "zelk/gameplay/level_management/LevelMan.h"
+#include "zelk/gameplay/state_management/GameStateManager.h"
+
+namespace {
+using ZELK::GameState;
+using ZELK::GameStateManager;
+
+MatchSummary::Team TeamSummary(const TeamController* t) {
+    MatchSummary::Team s;
+    if (!t) return s;
+    s.waves = t->waveID;
+    s.spawned = t->joined;
+    s.killed = t->died;
+    for (const auto& r : t->units)
+        if (UnitController* u = r.get()) {
+            ++s.alive;
+            if (u->isStructure && u->isAlive) ++s.structures;
+        }
+    return s;
+}
+}  // namespace
+
+bool MatchRunner::Load(engine::Application& app, const Options& options, std::string& error) {
+    auto* manager = dynamic_cast<ZELK::LevelMan*>(ZELK::GameLevelManager::Instance());
+    if (!manager) {
+        engine::GameObject* holder = engine::GameObject::Create("Level Manager");
+        holder->SetActive(false);
+        manager = holder->AddComponent<ZELK::LevelMan>();
+        manager->levelCount = 6;
+        manager->TutorialLevelCount = 4;
+        manager->hasSplashScreen = true;
+        manager->forceLevelNumber = options.levelIndex + 1;
+        holder->SetActive(true);
+    }
+    int buildIndex = manager->GetBuildIndexForLevelIndex(options.levelIndex);
+    if (!engine::SceneManager::LoadSceneNow(buildIndex)) {
+        error = "level index " + std::to_string(options.levelIndex) + " (build scene " + std::to_string(buildIndex) +
+                ") could not be loaded; see the log";
+        return false;
+    }
+    return true;
+}
+
+MatchSummary MatchRunner::Summarize(float gameSeconds, int frames) {
+    MatchSummary s;
+    switch (GameStateManager::State()) {
+        case GameState::Success: s.result = MatchSummary::Result::Success; break;
+        case GameState::Fail: s.result = MatchSummary::Result::Fail; break;
+        default: s.result = MatchSummary::Result::Timeout; break;
+    }
+    s.gameSeconds = gameSeconds;
+    s.frames = frames;
+    if (GameController* gc = GameController::Instance()) {
+        s.blue = TeamSummary(gc->TeamOf(TeamID::BLUE));
+        s.red = TeamSummary(gc->TeamOf(TeamID::RED));
+    }
+    return s;
+}
+
+MatchSummary MatchRunner::Play(engine::Application& app, const Options& options) {
+    // The first frame runs the game state's initial switches; play is requested after it.
+    app.Step();
+    if (options.startPlay && GameStateManager::State() == GameState::ReadyUp) GameStateManager::RequestSwitch(GameState::Game);
+    float start = engine::Time::time();
+    int frames = 0;
+    // A paused game (time scale 0) would never reach the limit: frames are capped as well.
+    const double step = app.options().frameStep > 0 ? app.options().frameStep : 1.0 / 60.0;
+    const int frameCap = static_cast<int>(options.maxGameSeconds / step) * 4 + 1;
+    while (GameStateManager::State() == GameState::Game && engine::Time::time() - start < options.maxGameSeconds &&
+           frames < frameCap) {
+        app.Step();
+        ++frames;
+    }
+    return Summarize(engine::Time::time() - start, frames);
+}
+
+MatchSummary MatchRunner::Run(engine::Application& app, const Options& options, std::string* error) {
+    std::string why;
+    if (!Load(app, options, why)) {
+        if (error) *error = why;
+        return MatchSummary{};
+    }
+    return Play(app, options);
+}

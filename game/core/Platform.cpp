@@ -1,0 +1,87 @@
+#include "game/core/Platform.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Log.h"
+#include "engine/navigation/NavMesh.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavMeshSurface.h"
+#include "game/TutorialController.h"
+#include "zelk/extensions/Handy.h"
+#include "zelk/extensions/SceneObjectExtender.h"
+#include "zelk/gameplay/camera/CamKeep.h"
+#include "zelk/gameplay/level_management/LevelMan.h"
+#include "zelk/gameplay/services/Pool.h"
+
+namespace internal {
+
+engine::GameObject* PoolInstantiate(const engine::PrefabRef& templ, engine::Vector3 position,
+                                    engine::Quaternion rotation, engine::Transform* parent) {
+    if (!templ) return nullptr;
+    return ZELK::Pool::Instantiate(templ, position, rotation, parent);
+}
+
+void PoolDestroy(engine::GameObject* obj) { ZELK::Pool::Destroy(engine::Ref<engine::GameObject>(obj), false); }
+
+bool SampleNavMesh(engine::Vector3 p, float maxDistance, engine::Vector3& out) {
+    engine::NavMeshHit hit;
+    if (!engine::NavMesh::SamplePosition(p, hit, maxDistance, engine::NavMesh::AllAreas)) return false;
+    out = hit.position;
+    return true;
+}
+
+bool AgentOnNavMesh(engine::NavMeshAgent& agent) { return agent.isOnNavMesh(); }
+void AgentSetStopped(engine::NavMeshAgent& agent, bool stopped) { agent.SetStopped(stopped); }
+void AgentSetSpeeds(engine::NavMeshAgent& agent, float speed, float angularSpeed) {
+    agent.speed = speed;
+    agent.angularSpeed = angularSpeed;
+}
+void AgentSetDestination(engine::NavMeshAgent& agent, engine::Vector3 destination) { agent.SetDestination(destination); }
+engine::Vector3 AgentVelocity(const engine::NavMeshAgent& agent) { return agent.velocity(); }
+void AgentWarp(engine::NavMeshAgent& agent, engine::Vector3 position) { agent.Warp(position); }
+
+engine::Component* AddNavMeshSurface(engine::GameObject& obj) {
+    auto* surface = obj.AddComponent<engine::NavMeshSurface>();
+    if (!surface) return nullptr;
+    surface->useGeometry = engine::NavMeshCollectGeometry::PhysicsColliders;
+    surface->layerMask = engine::Layers::GetMask({"Environment", "BakeOnly"});
+    surface->BuildNavMesh();
+    return surface;
+}
+
+void BuildNavMesh(engine::Component* surface) {
+    if (auto* s = dynamic_cast<engine::NavMeshSurface*>(surface)) s->BuildNavMesh();
+}
+
+float Deviate(float baseValue, float deviationFraction) { return ZELK::Handy::Deviate(baseValue, deviationFraction); }
+
+void SetLayer(engine::GameObject& obj, const std::string& layerName, bool includeChildren) {
+    ZELK::SceneObjectExtender::SetLayer(obj, layerName, includeChildren);
+}
+
+engine::Vector3 MainCameraForward() {
+    engine::GameObject* cam = ZELK::CamKeep::main();
+    return cam ? cam->transform().forward() : engine::Vector3::forward();
+}
+
+engine::Quaternion MainCameraRotation() {
+    engine::GameObject* cam = ZELK::CamKeep::main();
+    return cam ? cam->transform().rotation() : engine::Quaternion::identity();
+}
+
+namespace {
+ZELK::LevelMan* Manager() { return dynamic_cast<ZELK::LevelMan*>(ZELK::GameLevelManager::Instance()); }
+}  // namespace
+
+bool LevelIsTutorial() {
+    if (ZELK::LevelMan* m = Manager()) return m->IsTutLevel();
+    engine::Log::Warning("No LevelMan: the level's own tutorial switch decides the match-up");
+    return TutorialController::IsTutLevel();
+}
+
+int MainGameContentIndex(int contentCount) {
+    if (ZELK::LevelMan* m = Manager()) return m->GetMainGameContentIndex(contentCount);
+    return 0;
+}
+
+}  // namespace internal
