@@ -1,6 +1,7 @@
 #include "game/units/controllers/BaseCommander.h"
 
 #include "engine/core/Fields.h"
+#include "engine/core/GameObject.h"
 #include "game/units/controllers/UnitController.h"
 #include "game/units/stances/Stance.h"
 #include "zelk/gameplay/state_management/GameStateManager.h"

@@ -1,6 +1,7 @@
 #include "game/units/stances/Stance.h"
 
 #include "engine/core/ComponentType.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "game/units/controllers/BaseCommander.h"
 #include "game/units/controllers/UnitController.h"
