@@ -12,38 +12,18 @@
 #include "engine/core/Transform.h"
 #include "engine/navigation/NavCrowd.h"
 #include "engine/navigation/NavMeshAgent.h"
-#include "engine/navigation/NavMeshSource.h"
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/navigation/NavigationService.h"
+#include "engine/physics/BoxCollider.h"
 
 using namespace engine;
 
 namespace {
 
-class BoxSource : public Component, public NavMeshSource {
-public:
-    Vector3 size{1, 1, 1};
-    void CollectNavMeshGeometry(NavMeshGeometry& out) const override {
-        const Vector3 c = transform().position();
-        const Vector3 h = size * 0.5f;
-        int v[8];
-        for (int i = 0; i < 8; ++i)
-            v[i] = out.AddVertex({c.x + (i & 1 ? h.x : -h.x), c.y + (i & 2 ? h.y : -h.y), c.z + (i & 4 ? h.z : -h.z)});
-        const int first = out.triangleCount();
-        const int faces[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
-        for (const auto& f : faces) {
-            out.AddTriangle(v[f[0]], v[f[1]], v[f[2]]);
-            out.AddTriangle(v[f[0]], v[f[2]], v[f[3]]);
-        }
-        out.MarkSolid(first);
-    }
-    int navMeshLayer() const override { return gameObject().layer; }
-};
-
 void Box(Vector3 center, Vector3 size) {
     GameObject* go = GameObject::Create("Box");
     go->transform().SetPosition(center);
-    go->AddComponent<BoxSource>()->size = size;
+    go->AddComponent<BoxCollider>()->size = size;
 }
 
 // A lane 30 wide and 100 long: ground, border walls, castles, towers and a few rocks.

@@ -30,8 +30,9 @@ struct NavMeshGeometry {
     }
 };
 
-// Implemented by components whose shape navmeshes bake from (the physics colliders). A surface
-// collects every active and enabled one whose layer is in its mask, triggers included.
+// Implemented by components that hand geometry to navmesh bakes besides the physics colliders, which
+// surfaces collect by themselves. A surface collects every active and enabled one whose layer is in its
+// mask; a collider that implements this is collected through it instead.
 class NavMeshSource {
 public:
     virtual ~NavMeshSource() = default;

@@ -7,6 +7,8 @@
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/navigation/ColliderGeometry.h"
 #include "engine/navigation/NavMeshBuilder.h"
 #include "engine/navigation/NavMeshSource.h"
 #include "engine/navigation/NavigationService.h"
@@ -34,10 +36,12 @@ bool NavMeshSurface::BuildNavMesh() {
     NavMeshGeometry geometry;
     for (Component* c : internal::AllComponents()) {
         if (!c->isActiveAndEnabled()) continue;
-        const auto* source = dynamic_cast<const NavMeshSource*>(c);
-        if (!source || !layerMask.Contains(source->navMeshLayer())) continue;
         if (collectObjects == CollectObjects::Children && !c->transform().IsChildOf(transform())) continue;
-        source->CollectNavMeshGeometry(geometry);
+        if (const auto* source = dynamic_cast<const NavMeshSource*>(c)) {
+            if (layerMask.Contains(source->navMeshLayer())) source->CollectNavMeshGeometry(geometry);
+        } else if (auto* collider = dynamic_cast<Collider*>(c)) {
+            if (layerMask.Contains(c->gameObject().layer)) internal::AppendColliderGeometry(*collider, geometry);
+        }
     }
 
     internal::NavMeshBuildSettings settings;

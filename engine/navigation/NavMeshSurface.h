@@ -13,8 +13,9 @@ class NavMeshData;
 enum class NavMeshCollectGeometry { RenderMeshes, PhysicsColliders };
 enum class CollectObjects { All, Children };
 
-// Bakes a navmesh from the NavMeshSource components (colliders) on the layers of layerMask. While
-// enabled, its mesh is the one agents walk on; baking again swaps it and agents carry on.
+// Bakes a navmesh from the physics colliders (triggers included) and other NavMeshSource components on
+// the layers of layerMask. While enabled, its mesh is the one agents walk on; baking again swaps it and
+// agents carry on.
 class NavMeshSurface : public Component {
 public:
     LayerMask layerMask = LayerMask::Everything;
