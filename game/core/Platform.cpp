@@ -23,8 +23,17 @@ engine::GameObject* PoolInstantiate(const engine::PrefabRef& templ, engine::Vect
 
 void PoolDestroy(engine::GameObject* obj) { ZELK::Pool::Destroy(engine::Ref<engine::GameObject>(obj), false); }
 
+// The search cost grows with the searched box, and the lane is small next to the distances the stances
+// allow: widen the search step by step and stop at the first hit.
 bool SampleNavMesh(engine::Vector3 p, float maxDistance, engine::Vector3& out) {
     engine::NavMeshHit hit;
+    for (float r : {4.0f, 32.0f, 256.0f}) {
+        if (r >= maxDistance) break;
+        if (engine::NavMesh::SamplePosition(p, hit, r, engine::NavMesh::AllAreas)) {
+            out = hit.position;
+            return true;
+        }
+    }
     if (!engine::NavMesh::SamplePosition(p, hit, maxDistance, engine::NavMesh::AllAreas)) return false;
     out = hit.position;
     return true;

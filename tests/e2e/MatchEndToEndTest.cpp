@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <cstdlib>
 
 #include "game/MatchRunner.h"
 #include "support/EngineFixture.h"
@@ -8,7 +9,7 @@ class MinionMatch : public EngineTest {
 protected:
     engine::ApplicationOptions Options() override {
         engine::ApplicationOptions o;
-        o.seed = seed;
+        o.seed = std::getenv("SEED") ? static_cast<uint32_t>(std::atoi(std::getenv("SEED"))) : seed;
         return o;
     }
     uint32_t seed = 1;
@@ -17,8 +18,7 @@ protected:
 
 TEST_F(MinionMatch, AMinionOnlyMainLevelPlaysToAResult) {
     MatchRunner::Options o;
-    o.levelIndex = 4;
-    o.maxGameSeconds = 8;
+    o.levelIndex = std::getenv("LEVEL") ? std::atoi(std::getenv("LEVEL")) : 4;
     std::string error;
     MatchSummary s = MatchRunner::Run(*app, o, &error);
     ASSERT_TRUE(error.empty()) << error;
