@@ -13,6 +13,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "game/GameController.h"
+#include "game/MatchUp.h"
 #include "game/TeamController.h"
 #include "game/TeamTag.h"
 #include "game/TutorialController.h"
