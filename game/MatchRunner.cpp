@@ -4,13 +4,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include <cstdio>
-#include <cstdlib>
 #include "game/GameController.h"
 #include "game/TeamController.h"
 #include "game/units/controllers/UnitController.h"
-#include "game/units/stances/Stance.h"
-#include "game/units/controllers/ai/ThreatDetector.h"
 #include "zelk/gameplay/level_management/LevelMan.h"
 #include "zelk/gameplay/state_management/GameStateManager.h"
 
@@ -83,10 +79,6 @@ MatchSummary MatchRunner::Play(engine::Application& app, const Options& options)
            frames < frameCap) {
         app.Step();
         ++frames;
-        if (std::getenv("DBGRUN") && frames % 300 == 0) { auto d = Summarize(0, frames); std::fprintf(stderr, "DBG t=%.1f blue units=%d waves=%d died=%d red units=%d died=%d struct %d/%d\n", engine::Time::time(), d.blue.alive, d.blue.waves, d.blue.killed, d.red.alive, d.red.killed, d.blue.structures, d.red.structures);
-          auto* gc = GameController::Instance(); auto* bt = gc->TeamOf(TeamID::BLUE);
-          for (auto* tm : {bt, gc->TeamOf(TeamID::RED)}) { for (auto& r : tm->units) if (r && r->isStructure) std::fprintf(stderr, " %s=%.0f", r->gameObject().name.c_str(), r->Health()); std::fprintf(stderr, "\n"); }
-          if (frames % 6000 == 0) for (auto* tm : {bt, gc->TeamOf(TeamID::RED)}) for (auto& r : tm->units) if (r && !r->isStructure) { auto p = r->transform().position(); std::fprintf(stderr, "  %s at %.1f %.1f stance %s hp %.0f thr %d\n", r->gameObject().name.c_str(), p.x, p.z, r->currentStance ? r->currentStance->type().name.c_str() : "-", r->Health(), r->threatDetector ? (int)r->threatDetector->threatLevel : -1); } }
     }
     return Summarize(engine::Time::time() - start, frames);
 }

@@ -10,6 +10,7 @@ struct MatchSummary {
         int killed = 0;      // units that died
         int alive = 0;       // units on the roster at the end
         int structures = 0;  // towers and castle still standing
+        bool operator==(const Team&) const = default;
     };
     Result result = Result::Timeout;
     float gameSeconds = 0.0f;  // from the start of play to the end (or the limit)

@@ -1,31 +1,69 @@
 #include <gtest/gtest.h>
-#include <cstdlib>
 
+#include "engine/core/Log.h"
 #include "game/MatchRunner.h"
 #include "support/EngineFixture.h"
 
 namespace {
+
 class MinionMatch : public EngineTest {
 protected:
     engine::ApplicationOptions Options() override {
         engine::ApplicationOptions o;
-        o.seed = std::getenv("SEED") ? static_cast<uint32_t>(std::atoi(std::getenv("SEED"))) : seed;
+        o.seed = seed;
         return o;
     }
-    uint32_t seed = 1;
+    static void ExpectConsistent(const MatchSummary& s) {
+        for (const MatchSummary::Team* t : {&s.blue, &s.red}) {
+            EXPECT_EQ(t->spawned, t->killed + t->alive);
+            EXPECT_LE(t->structures, 3);
+        }
+        EXPECT_EQ(s.blue.waves, s.red.waves);
+    }
+    uint32_t seed = 3;
 };
-}  // namespace
 
-TEST_F(MinionMatch, AMinionOnlyMainLevelPlaysToAResult) {
+// The quickest of the balance seeds, so the sanitizer build stays within its time.
+TEST_F(MinionMatch, TheFirstMainLevelPlaysToAResultWithinFifteenMinutes) {
     MatchRunner::Options o;
-    o.levelIndex = std::getenv("LEVEL") ? std::atoi(std::getenv("LEVEL")) : 4;
+    o.levelIndex = 4;
     std::string error;
     MatchSummary s = MatchRunner::Run(*app, o, &error);
     ASSERT_TRUE(error.empty()) << error;
-    std::printf("%s", s.ToText().c_str());
-    for (auto& l : log.Lines()) if (l.level != engine::LogLevel::Info) std::printf("LOG %s\n", l.text.c_str());
-    int n = 0; for (auto& l : log.Lines()) if (n++ < 40) std::printf("INFO %s\n", l.text.c_str());
-    EXPECT_NE(s.result, MatchSummary::Result::Timeout);
-    EXPECT_EQ(s.blue.spawned, s.blue.killed + s.blue.alive);
-    EXPECT_EQ(s.red.spawned, s.red.killed + s.red.alive);
+    EXPECT_NE(s.result, MatchSummary::Result::Timeout) << s.ToText();
+    EXPECT_LT(s.gameSeconds, 15 * 60.0f);
+    EXPECT_GT(s.gameSeconds, 120.0f) << "towers hold for a while";
+    const MatchSummary::Team& loser = s.result == MatchSummary::Result::Success ? s.red : s.blue;
+    EXPECT_EQ(loser.structures, 0) << "the loser's castle fell";
+    EXPECT_GT(s.blue.killed, 20);
+    ExpectConsistent(s);
+    EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "No UnitVisualController found on child object"));
 }
+
+TEST_F(MinionMatch, TheSameSeedGivesTheSameSummary) {
+    MatchRunner::Options o;
+    o.levelIndex = 5;
+    o.maxGameSeconds = 90;
+    std::string error;
+    MatchSummary first = MatchRunner::Run(*app, o, &error);
+    ASSERT_TRUE(error.empty()) << error;
+    EXPECT_EQ(first.result, MatchSummary::Result::Timeout);
+    EXPECT_EQ(first.blue.waves, 4);
+    ExpectConsistent(first);
+
+    app.reset();
+    app = std::make_unique<engine::Application>(Options());
+    MatchSummary second = MatchRunner::Run(*app, o, &error);
+    EXPECT_EQ(first, second) << first.ToText() << "\n" << second.ToText();
+}
+
+TEST_F(MinionMatch, AnUnknownLevelIsReportedNotPlayed) {
+    MatchRunner::Options o;
+    o.levelIndex = -7;
+    std::string error;
+    MatchSummary s = MatchRunner::Run(*app, o, &error);
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(s.frames, 0);
+}
+
+}  // namespace
