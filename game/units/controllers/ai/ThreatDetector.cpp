@@ -25,14 +25,14 @@ float ThreatDetector::ThreatOf(const UnitController& u) {
 
 void ThreatDetector::Init(UnitController& owner) {
     unit = &owner;
-    timerStart = engine::Time::time();
+    assessTimer = ZELK::QTimer(1.0f);
 }
 
 void ThreatDetector::Update() {
     if (!unit) return;
-    if ((engine::Time::time() - timerStart) / assessSpan >= 1.0f) {
+    if (assessTimer.IsTimeOut()) {
         Assess();
-        timerStart = engine::Time::time();
+        assessTimer.Reset();
     }
 }
 

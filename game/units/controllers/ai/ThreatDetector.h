@@ -2,6 +2,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "game/units/controllers/ai/ThreatLevel.h"
+#include "zelk/extensions/QTimer.h"
 
 class UnitController;
 
@@ -18,6 +19,7 @@ public:
     ThreatLevel threatLevel = static_cast<ThreatLevel>(0);
     float personalThreat = 0.0f;
     engine::Ref<UnitController> unit;
+    ZELK::QTimer assessTimer{1.0f};  // restarted on Init
 
     template <class V>
     void Fields(V&) {}
@@ -28,8 +30,4 @@ public:
     static float ThreatOf(const UnitController& u);
 
     void Update() override;
-
-private:
-    float timerStart = 0.0f;  // the one-second assessment timer
-    static constexpr float assessSpan = 1.0f;
 };
