@@ -1,0 +1,9 @@
+#include "engine/ui/Text.h"
+
+#include "engine/core/Fields.h"
+
+namespace engine {
+
+ENGINE_COMPONENT(Text);
+
+}  // namespace engine
