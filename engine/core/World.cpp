@@ -233,6 +233,11 @@ void World::DeliverTrigger(Component& c, Collider& other) {
     Guarded(c, "OnTriggerEnter", [&] { c.OnTriggerEnter(other); });
 }
 
+void World::DeliverTriggerExit(Component& c, Collider& other) {
+    if (!c.isActiveAndEnabled() || (c.type_->callbacks & kCallTriggerExit) == 0) return;
+    Guarded(c, "OnTriggerExit", [&] { c.OnTriggerExit(other); });
+}
+
 void World::QueueDestroy(GameObject* go, double atTime) {
     if (!go) return;
     if (atTime > 0)
