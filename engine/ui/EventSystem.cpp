@@ -14,6 +14,8 @@
 
 namespace engine {
 
+ENGINE_SERVICE(EventSystem, 60);
+
 namespace {
 template <class Handler>
 bool Handles(const GameObject& go) {

@@ -4,15 +4,12 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
 
 ENGINE_SERVICE(UiService, 50);
-// Registered here so that whatever links the canvases also links their pointer events.
-ENGINE_SERVICE(EventSystem, 60);
 
 namespace {
 std::vector<int> SiblingPath(const Transform& t) {
