@@ -73,9 +73,9 @@ void HorizontalLayoutGroup::SetLayout() {
         RectTransform* rt = items[i];
         Vector2 s = sizes[i];
         float y = inner.y + (inner.height - s.y) * ay;
-        rt->anchorMin = rt->anchorMax = Vector2(0.0f, 1.0f);
-        rt->sizeDelta = s;
-        rt->anchoredPosition = Vector2(x + rt->pivot.x * s.x, y + rt->pivot.y * s.y) - corner;
+        rt->SetAnchors({0.0f, 1.0f}, {0.0f, 1.0f});
+        rt->SetSizeDelta(s);
+        rt->SetAnchoredPosition(Vector2(x + rt->pivot().x * s.x, y + rt->pivot().y * s.y) - corner);
         x += s.x + spacing;
     }
 }

@@ -49,19 +49,59 @@ Rect RectTransform::rect() {
     if (Canvas* c = DrivingCanvas(*this)) {
         float s = c->scaleFactor();
         size = Vector2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height())) / s;
-        pivot = {0.5f, 0.5f};
-        anchorMin = anchorMax = Vector2::zero();
-        sizeDelta = size;
+        pivot_ = {0.5f, 0.5f};
+        anchorMin_ = anchorMax_ = Vector2::zero();
+        sizeDelta_ = size;
     } else {
-        Vector2 parentSize = parentRect() ? parentRect()->rect().size() : Vector2::zero();
-        size = Mul(anchorMax - anchorMin, parentSize) + sizeDelta;
+        RectTransform* parent = parentRect();
+        Vector2 parentSize = parent ? parent->rect().size() : Vector2::zero();
+        size = Mul(anchorMax_ - anchorMin_, parentSize) + sizeDelta_;
     }
-    return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+    return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
 }
 
 void RectTransform::SetSize(Vector2 size) {
-    Vector2 parentSize = parentRect() ? parentRect()->rect().size() : Vector2::zero();
-    sizeDelta = size - Mul(anchorMax - anchorMin, parentSize);
+    RectTransform* parent = parentRect();
+    Vector2 parentSize = parent ? parent->rect().size() : Vector2::zero();
+    sizeDelta_ = size - Mul(anchorMax_ - anchorMin_, parentSize);
+}
+
+Vector2 RectTransform::PivotPlaceIn(const Rect& pr) const {
+    Vector2 aMin = pr.min() + Mul(anchorMin_, pr.size());
+    Vector2 aMax = pr.min() + Mul(anchorMax_, pr.size());
+    return aMin + Mul(aMax - aMin, pivot_) + anchoredPosition_;
+}
+
+void RectTransform::TakeOverTransformMove(RectTransform* parent) {
+    Vector3 local = transform().localPosition();
+    if (!parent) {
+        anchoredPosition_ = {local.x, local.y};
+        return;
+    }
+    Vector2 now(local.x, local.y);
+    if (applied_ && now != appliedLocal_) {
+        anchoredPosition_ += now - appliedLocal_;
+        appliedLocal_ = now;
+    }
+}
+
+Vector2 RectTransform::anchoredPosition() {
+    if (!DrivingCanvas(*this)) TakeOverTransformMove(parentRect());
+    return anchoredPosition_;
+}
+
+void RectTransform::SetAnchoredPosition(Vector2 v) {
+    anchoredPosition_ = v;
+    if (DrivingCanvas(*this)) return;
+    RectTransform* parent = parentRect();
+    Transform& t = transform();
+    Vector3 local = t.localPosition();
+    Vector2 want = parent ? PivotPlaceIn(parent->rect()) : v;
+    if (want.x != local.x || want.y != local.y) t.SetLocalPosition({want.x, want.y, local.z});
+    if (parent) {
+        appliedLocal_ = want;
+        applied_ = true;
+    }
 }
 
 void RectTransform::ApplyLayout() {
@@ -75,23 +115,16 @@ void RectTransform::ApplyLayout() {
         if (t.rotation() != Quaternion::identity()) t.SetRotation(Quaternion::identity());
         Vector3 scale(s, s, s);
         if (t.lossyScale() != scale) {
-            Vector3 parentScale = t.parent() ? t.parent()->lossyScale() : Vector3::one();
-            t.SetLocalScale({parentScale.x != 0 ? s / parentScale.x : s,
-                             parentScale.y != 0 ? s / parentScale.y : s,
-                             parentScale.z != 0 ? s / parentScale.z : s});
+            Vector3 ps = t.parent() ? t.parent()->lossyScale() : Vector3::one();
+            t.SetLocalScale({ps.x != 0 ? s / ps.x : s, ps.y != 0 ? s / ps.y : s, ps.z != 0 ? s / ps.z : s});
         }
         return;
     }
     RectTransform* parent = parentRect();
+    TakeOverTransformMove(parent);
     if (!parent) return;
     Vector3 local = t.localPosition();
-    // A move made through the Transform since the last layout becomes part of anchoredPosition.
-    if (applied_ && (local.x != appliedLocal_.x || local.y != appliedLocal_.y))
-        anchoredPosition += Vector2(local.x, local.y) - appliedLocal_;
-    Rect pr = parent->rect();
-    Vector2 aMin = pr.min() + Mul(anchorMin, pr.size());
-    Vector2 aMax = pr.min() + Mul(anchorMax, pr.size());
-    Vector2 want = aMin + Mul(aMax - aMin, pivot) + anchoredPosition;
+    Vector2 want = PivotPlaceIn(parent->rect());
     if (want.x != local.x || want.y != local.y) t.SetLocalPosition({want.x, want.y, local.z});
     appliedLocal_ = want;
     applied_ = true;

@@ -17,20 +17,31 @@ class Canvas;
 // Transform alone; a screen overlay root canvas is sized and placed to cover the screen.
 class RectTransform final : public Component {
 public:
-    Vector2 anchorMin{0.5f, 0.5f};
-    Vector2 anchorMax{0.5f, 0.5f};
-    Vector2 pivot{0.5f, 0.5f};
-    Vector2 anchoredPosition;
-    Vector2 sizeDelta{100.0f, 100.0f};
-
     template <class V>
     void Fields(V& v) {
-        v("anchorMin", anchorMin);
-        v("anchorMax", anchorMax);
-        v("pivot", pivot);
-        v("anchoredPosition", anchoredPosition);
-        v("sizeDelta", sizeDelta);
+        v("anchorMin", anchorMin_);
+        v("anchorMax", anchorMax_);
+        v("pivot", pivot_);
+        v("anchoredPosition", anchoredPosition_);
+        v("sizeDelta", sizeDelta_);
     }
+
+    Vector2 anchorMin() const { return anchorMin_; }
+    Vector2 anchorMax() const { return anchorMax_; }
+    Vector2 pivot() const { return pivot_; }
+    Vector2 sizeDelta() const { return sizeDelta_; }
+    void SetAnchorMin(Vector2 v) { anchorMin_ = v; }
+    void SetAnchorMax(Vector2 v) { anchorMax_ = v; }
+    void SetAnchors(Vector2 min, Vector2 max) {
+        anchorMin_ = min;
+        anchorMax_ = max;
+    }
+    void SetPivot(Vector2 v) { pivot_ = v; }
+    void SetSizeDelta(Vector2 v) { sizeDelta_ = v; }
+    // The pivot's offset from the anchors' reference point, taking over moves made through the Transform.
+    Vector2 anchoredPosition();
+    // Places the pivot at once; it wins over any earlier move made through the Transform.
+    void SetAnchoredPosition(Vector2 v);
 
     // The rectangle in the element's own units, relative to its pivot.
     Rect rect();
@@ -60,8 +71,15 @@ public:
 
 private:
     void ApplyChain();
+    void TakeOverTransformMove(RectTransform* parent);
+    Vector2 PivotPlaceIn(const Rect& parentRect) const;
     bool TryScreenCorners(std::array<Vector2, 4>& out);
-    Vector2 appliedLocal_;
+    Vector2 anchorMin_{0.5f, 0.5f};
+    Vector2 anchorMax_{0.5f, 0.5f};
+    Vector2 pivot_{0.5f, 0.5f};
+    Vector2 anchoredPosition_;
+    Vector2 sizeDelta_{100.0f, 100.0f};
+    Vector2 appliedLocal_;  // the local x, y that the last layout wrote
     bool applied_ = false;
 };
 

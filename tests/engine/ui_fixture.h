@@ -35,11 +35,10 @@ protected:
                                            engine::Vector2 size) {
         auto* go = engine::GameObject::Create(name, &parent.transform());
         auto* rt = go->AddComponent<engine::RectTransform>();
-        rt->anchorMin = anchorMin;
-        rt->anchorMax = anchorMax;
-        rt->pivot = pivot;
-        rt->anchoredPosition = position;
-        rt->sizeDelta = size;
+        rt->SetAnchors(anchorMin, anchorMax);
+        rt->SetPivot(pivot);
+        rt->SetAnchoredPosition(position);
+        rt->SetSizeDelta(size);
         return rt;
     }
     // A centred element of the given size at a position.

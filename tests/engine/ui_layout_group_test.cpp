@@ -82,7 +82,7 @@ TEST_F(LayoutGroup, InactiveChildrenTakeNoPlace) {
 TEST_F(LayoutGroup, ChildrenFollowWhenTheGroupIsResized) {
     group->childAlignment = TextAnchor::UpperRight;
     Laid();
-    row->sizeDelta = {600, 100};
+    row->SetSizeDelta({600, 100});
     auto r = Laid();
     ExpectRect(r[2], {240, 10, 60, 40}, "C");
 }

@@ -51,7 +51,7 @@ TEST_F(RectTransformLayout, NestedElementsFollowTheirParentsRectangle) {
     ExpectRect(inset->canvasRect(), {-35, 0, 90, 40});
     ExpectRect(badge->canvasRect(), {35, 0, 20, 20});
 
-    panel->sizeDelta = {200, 50};  // the children follow without being touched
+    panel->SetSizeDelta({200, 50});  // the children follow without being touched
     ExpectRect(inset->canvasRect(), {-85, 0, 190, 40});
     ExpectRect(badge->canvasRect(), {85, 0, 20, 20});
 }
@@ -74,7 +74,18 @@ TEST_F(RectTransformLayout, MovingTheTransformMovesTheAnchoredPosition) {
     Vector3 p = box->transform().localPosition();
     box->transform().SetLocalPosition(p + Vector3(5, 7, 0));
     ExpectRect(box->canvasRect(), {-255, -453, 100, 50});
-    EXPECT_EQ(box->anchoredPosition, Vector2(15, 27));
+    EXPECT_EQ(box->anchoredPosition(), Vector2(15, 27));
+}
+
+TEST_F(RectTransformLayout, AnAnchoredPositionSetAfterATransformMoveWins) {
+    Canvas* canvas = MakeCanvas("UI", {540, 960});
+    RectTransform* box = MakeRect("Box", *canvas, {0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50});
+    box->canvasRect();
+    box->transform().SetLocalPosition(Vector3::zero());  // as a reused pooled copy is reset
+    box->SetAnchoredPosition({10, 20});
+    Frames(1);
+    EXPECT_EQ(box->anchoredPosition(), Vector2(10, 20));
+    ExpectRect(box->canvasRect(), {-260, -460, 100, 50});
 }
 
 TEST_F(RectTransformLayout, OverlayCanvasFollowsAScreenSizeChange) {
@@ -89,7 +100,7 @@ TEST_F(RectTransformLayout, SetSizeKeepsStretchedAnchors) {
     Canvas* canvas = MakeCanvas("UI", {540, 960});
     RectTransform* bar = MakeRect("Bar", *canvas, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 10});
     bar->SetSize({500, 40});
-    EXPECT_EQ(bar->sizeDelta, Vector2(-40, 40));
+    EXPECT_EQ(bar->sizeDelta(), Vector2(-40, 40));
     ExpectRect(bar->canvasRect(), {-250, -480, 500, 40});
 }
 
@@ -97,7 +108,7 @@ TEST_F(RectTransformLayout, WorldSpaceCanvasLivesInItsObjectsSpaceScaledByItsTra
     Canvas* canvas = MakeCanvas("Bar", {540, 960});  // a scaler does not apply to world-space canvases
     canvas->renderMode = Canvas::RenderMode::WorldSpace;
     auto* canvasRect = canvas->GetComponent<RectTransform>();
-    canvasRect->sizeDelta = {200, 100};
+    canvasRect->SetSizeDelta({200, 100});
     canvas->transform().SetPosition({10, 2, 5});
     canvas->transform().SetLocalScale({0.01f, 0.01f, 0.01f});
     RectTransform* left = MakeRect("Left", *canvas, {0, 0}, {0.5f, 1}, {0, 0}, {0, 0}, {0, 0});
@@ -127,7 +138,7 @@ TEST_F(RectTransformLayout, WorldSpaceCanvasUnderAPlainObjectIsPlacedByItsTransf
     auto* barObject = GameObject::Create("HealthBar", &unit->transform());
     barObject->transform().SetLocalPosition({0, 2, 0});
     auto* rt = barObject->AddComponent<RectTransform>();
-    rt->sizeDelta = {100, 10};
+    rt->SetSizeDelta({100, 10});
     barObject->AddComponent<Canvas>()->renderMode = Canvas::RenderMode::WorldSpace;
     Frames(2);
     EXPECT_EQ(barObject->transform().position(), Vector3(3, 2, 0));
