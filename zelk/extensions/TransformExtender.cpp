@@ -20,7 +20,8 @@ float TransformExtender::AngleFromForward_Degrees(const engine::Transform& node,
     return UnsignedAngle(node.forward(), target - node.position());
 }
 
-float TransformExtender::AngleFromForward_HorizontalDegrees(const engine::Transform& node, engine::Vector3 target) {
+float TransformExtender::AngleFromForward_HorizontalDegrees(const engine::Transform& node,
+                                                            engine::Vector3 target) {
     engine::Vector3 f = node.forward();
     engine::Vector3 d = target - node.position();
     f.y = 0;
@@ -28,7 +29,8 @@ float TransformExtender::AngleFromForward_HorizontalDegrees(const engine::Transf
     return UnsignedAngle(f, d);
 }
 
-float TransformExtender::AngleFromForward_VerticalDegrees(const engine::Transform& node, engine::Vector3 target) {
+float TransformExtender::AngleFromForward_VerticalDegrees(const engine::Transform& node,
+                                                          engine::Vector3 target) {
     engine::Vector3 f = node.forward();
     engine::Vector3 d = target - node.position();
     f.x = 0;

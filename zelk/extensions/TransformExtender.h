@@ -13,7 +13,8 @@ public:
     // Both directions with x set to 0.
     static float AngleFromForward_VerticalDegrees(const engine::Transform& node, engine::Vector3 target);
     // Horizontal angle at most bounds.x and vertical angle at most bounds.y.
-    static bool IsTargetWithinAngles(const engine::Transform& node, engine::Vector3 target, engine::Vector2 bounds);
+    static bool IsTargetWithinAngles(const engine::Transform& node, engine::Vector3 target,
+                                     engine::Vector2 bounds);
 };
 
 }  // namespace ZELK
