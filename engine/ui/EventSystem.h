@@ -10,10 +10,11 @@ namespace engine {
 class Graphic;
 
 // Turns the pointer into events on interface elements, once a frame before Update. The element under
-// the pointer is the top-most raycast-target graphic: higher canvas sortingOrder first, then later in
-// the hierarchy (later siblings are drawn over earlier ones). A handler is looked for on that
-// element's object and then up its parents; every enabled component on that object that implements
-// the interface hears the event.
+// the pointer is the top-most raycast-target graphic: screen overlays before world-space canvases,
+// then higher canvas sortingOrder first, then later in the hierarchy (later siblings are drawn over
+// earlier ones). World-space canvases take the pointer only once the renderer projects them. A handler is
+// looked for on that element's object and then up its parents; every enabled component on that object that
+// implements the interface hears the event.
 class EventSystem : public Service {
 public:
     explicit EventSystem(Application& app);

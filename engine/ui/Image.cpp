@@ -49,7 +49,11 @@ Sweep SweepOf(Image::FillMethod method, int origin) {
 }
 }  // namespace
 
-float Image::shownFraction() const { return imageType == Type::Filled ? Mathf::Clamp01(fillAmount) : 1.0f; }
+float Image::shownFraction() const {
+    if (imageType != Type::Filled) return 1.0f;
+    // A fill of 0 / 0 shows nothing rather than garbage.
+    return std::isnan(fillAmount) ? 0.0f : Mathf::Clamp01(fillAmount);
+}
 
 Rect Image::filledRect() const {
     RectTransform* rt = rectTransform();

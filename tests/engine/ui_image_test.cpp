@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -149,4 +150,14 @@ TEST_F(UiSceneFiles, AMissingPictureNamesTheFileAndTheField) {
         {"type":"Image","picture":"../secret.png"}]}]})"));
     EXPECT_THAT(log.Texts(LogLevel::Error),
                 ::testing::Contains(::testing::HasSubstr("must stay inside assets/")));
+}
+
+TEST_F(ImageFill, AnUndefinedFillShowsNothing) {
+    Canvas* canvas = MakeCanvas("UI");
+    Image* image = MakeImage("Bar", *canvas, {0, 0}, {100, 50});
+    image->imageType = Image::Type::Filled;
+    image->fillMethod = Image::FillMethod::Horizontal;
+    image->fillAmount = std::nanf("");  // what a bar shows for 0 out of 0
+    EXPECT_EQ(image->shownFraction(), 0.0f);
+    EXPECT_FALSE(image->IsFilledAt({0.5f, 0.5f}));
 }

@@ -9,6 +9,7 @@
 #include "engine/ui/IPointerEnterHandler.h"
 #include "engine/ui/IPointerExitHandler.h"
 #include "engine/ui/IPointerUpHandler.h"
+#include "engine/ui/UiService.h"
 #include "ui_fixture.h"
 
 using namespace engine;
@@ -164,4 +165,24 @@ TEST_F(PointerEvents, ElementsTurnedAndScaledAreHitWhereTheyAreDrawn) {
     Heard().clear();
     Click(Screen(80, 0));
     EXPECT_THAT(Heard(), ElementsAre("Bar.exit"));
+}
+
+TEST_F(PointerEvents, AWorldSpaceCanvasTakesThePointerOnlyWhereNoOverlayIs) {
+    Canvas* world = MakeCanvas("Bars", {1080, 1920}, 10);
+    world->renderMode = Canvas::RenderMode::WorldSpace;
+    world->GetComponent<RectTransform>()->SetSizeDelta({1080, 1920});
+    world->transform().SetPosition({540, 960, 0});
+    Element("InWorld", *world, {0, 0}, {1080, 1920});
+    Element("Overlay", *canvas, {-200, 0}, {200, 200});
+    Click(Screen(200, 0));
+    EXPECT_THAT(Heard(), IsEmpty()) << "nothing projects the world onto the screen yet";
+    UiService::Current().SetWorldToScreen([](Vector3 w, Vector2& s) {
+        s = {w.x, w.y};
+        return true;
+    });
+    Click(Screen(-200, 0));
+    Click(Screen(200, 0));
+    EXPECT_THAT(Heard(),
+                ElementsAre("Overlay.enter", "Overlay.down", "Overlay.up", "Overlay.click", "Overlay.exit",
+                            "InWorld.enter", "InWorld.down", "InWorld.up", "InWorld.click"));
 }
