@@ -59,9 +59,6 @@ EventSystem& EventSystem::Current() { return *Application::Current().GetService<
 
 Graphic* EventSystem::RaycastTop(Vector2 screenPoint) {
     std::vector<Canvas*> canvases = UiService::Current().RootCanvases();
-    // Screen overlays are in front of everything placed in the world.
-    std::stable_partition(canvases.begin(), canvases.end(),
-                          [](Canvas* c) { return c->renderMode == Canvas::RenderMode::WorldSpace; });
     // Front to back: the last canvas is drawn last, and within one the last graphic is drawn last.
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         std::vector<Graphic*> graphics;

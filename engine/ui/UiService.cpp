@@ -51,6 +51,9 @@ std::vector<Canvas*> UiService::RootCanvases() {
         if (c->isActiveAndEnabled() && c->isRootCanvas()) roots.push_back({c, SiblingPath(c->transform())});
     }
     std::stable_sort(roots.begin(), roots.end(), [](const auto& a, const auto& b) {
+        bool aOverlay = a.first->renderMode == Canvas::RenderMode::ScreenSpaceOverlay;
+        bool bOverlay = b.first->renderMode == Canvas::RenderMode::ScreenSpaceOverlay;
+        if (aOverlay != bOverlay) return bOverlay;
         if (a.first->sortingOrder != b.first->sortingOrder)
             return a.first->sortingOrder < b.first->sortingOrder;
         return a.second < b.second;

@@ -19,7 +19,8 @@ public:
 
     void Register(Canvas& canvas);
     void Unregister(Canvas& canvas);
-    // Enabled root canvases, back to front: by sortingOrder, then in hierarchy order.
+    // Enabled root canvases, back to front: world-space ones, then screen overlays; within each, by
+    // sortingOrder, then in hierarchy order.
     std::vector<Canvas*> RootCanvases();
     // Runs the layout groups and places every element of every enabled canvas.
     void UpdateLayout();
