@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "support/EngineFixture.h"
 #include "zelk/assets/ui/scripts/BarUI.h"
+#include "zelk/assets/ui/scripts/HPBarChunked.h"
 
 using namespace engine;
 using ZELK::BarTextStyle;
@@ -266,4 +268,28 @@ TEST_F(Bar, DisablingMidGlideJumpsToTheTarget) {
     EXPECT_FLOAT_EQ(image->fillAmount, 0.804f);
     EXPECT_EQ(caption->text, "80/100") << "loaded with rounding";
     EXPECT_FALSE(bar->runningRoutine);
+}
+
+TEST_F(Bar, ScenesSetUpBarsThroughTheirFields) {
+    ASSERT_TRUE(SceneManager::LoadSceneFileNow("scenes/bars.json"))
+        << (log.Texts(LogLevel::Error).empty() ? "" : log.Texts(LogLevel::Error).back());
+    Frames(1);
+    GameObject* xp = FindGameObject("XPBar");
+    ASSERT_NE(xp, nullptr);
+    auto* loaded = xp->GetComponent<BarUI>();
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->textStyle, BarTextStyle::RATIO);
+    EXPECT_EQ(loaded->barImage->fillMethod, Image::FillMethod::Vertical) << "applied on the first frame";
+    EXPECT_EQ(loaded->barImage->fillOrigin, 1);
+    loaded->LoadValue(30, 60, false, true);
+    EXPECT_FLOAT_EQ(loaded->timeSpan, 0.25f);
+
+    auto* health = FindGameObject("HealthBar")->GetComponent<ZELK::HPBarChunked>();
+    ASSERT_NE(health, nullptr);
+    health->LoadValue(75, 120);
+    ASSERT_EQ(health->chunks.size(), 3u);
+    EXPECT_EQ(health->chunks[0].name, "Unit_chnk_0");
+    EXPECT_EQ(health->chunks[2].image->color, Color(0.2f, 0.4f, 1.0f, 1.0f));
+    EXPECT_FLOAT_EQ(health->widthPerHP, (130 - 8) / 120.0f);
+    EXPECT_EQ(health->text->text, "75");
 }
