@@ -1,0 +1,57 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/Asset.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+class GameObject;
+namespace internal {
+
+// The assets of one Application: data assets and templates, each loaded once; the build list of scenes.
+class AssetStore {
+public:
+    explicit AssetStore(std::string assetDir);
+    ~AssetStore();
+    const std::string& dir() const { return dir_; }
+    // A path under the asset folder; LoadError when it leaves the folder.
+    std::string Resolve(const std::string& path, const std::string& referrer, const std::string& jsonPath) const;
+    nlohmann::json ReadJson(const std::string& path, const std::string& referrer, const std::string& jsonPath) const;
+
+    Asset* Load(const std::string& path, const std::string& referrer, const std::string& jsonPath);
+    GameObject* LoadTemplate(const std::string& path, const std::string& referrer, const std::string& jsonPath);
+    // An asset made in code (tests, generated content); lives as long as the store.
+    template <class T>
+    T* Create(const std::string& name = "") {
+        auto a = std::make_unique<T>();
+        a->name = name;
+        T* raw = a.get();
+        made_.push_back(std::move(a));
+        return raw;
+    }
+
+    const std::vector<std::string>& buildScenes();
+    int pendingScene = -1;
+    std::string pendingScenePath;
+    std::string lastLoadError;
+
+private:
+    std::string dir_;
+    std::map<std::string, std::unique_ptr<Asset>> assets_;
+    std::map<std::string, Ref<GameObject>> templates_;
+    std::set<std::string> loadingAssets_;
+    std::vector<std::unique_ptr<Asset>> made_;
+    std::vector<std::string> build_;
+    bool buildLoaded_ = false;
+};
+
+// Builds a scene file's objects into the active scene; throws LoadError naming the file and JSON path.
+void BuildSceneFile(const std::string& path);
+
+}  // namespace internal
+}  // namespace engine

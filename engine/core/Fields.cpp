@@ -1,0 +1,185 @@
+#include "engine/core/Fields.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::internal {
+
+std::string JoinPath(const std::string& base, const std::string& key) { return base.empty() ? key : base + "." + key; }
+std::string JoinIndex(const std::string& base, size_t i) { return base + "[" + std::to_string(i) + "]"; }
+
+const char* JsonKind(const json& j) {
+    switch (j.type()) {
+        case json::value_t::null: return "null";
+        case json::value_t::object: return "an object";
+        case json::value_t::array: return "a list";
+        case json::value_t::string: return "text";
+        case json::value_t::boolean: return "true/false";
+        case json::value_t::number_integer:
+        case json::value_t::number_unsigned: return "a whole number";
+        case json::value_t::number_float: return "a number";
+        default: return "something else";
+    }
+}
+
+void JsonReader::Finish() const {
+    for (auto it = obj_.begin(); it != obj_.end(); ++it) {
+        const std::string& key = it.key();
+        if (std::find(seen_.begin(), seen_.end(), key) != seen_.end()) continue;
+        if (std::find(reserved_.begin(), reserved_.end(), key) != reserved_.end()) continue;
+        ctx_.Fail(JoinPath(path_, key), "unknown field \"" + key + "\"");
+    }
+}
+
+void ReadContext::ResolvePending() {
+    auto pending = std::move(pending_);
+    pending_.clear();
+    for (auto& p : pending) {
+        size_t colon = p.path.find(':');
+        std::string objectPath = p.path.substr(0, colon);
+        std::string typeName = colon == std::string::npos ? "" : p.path.substr(colon + 1);
+        GameObject* go = resolve ? resolve(objectPath) : nullptr;
+        if (!go) Fail(p.jsonPath, "no object at \"" + objectPath + "\"");
+        if (!p.assign(go, typeName))
+            Fail(p.jsonPath, "object \"" + objectPath + "\" has no " + (typeName.empty() ? p.want : typeName) +
+                                 (typeName.empty() || typeName == p.want ? "" : " that is a " + p.want));
+    }
+}
+
+double ReadNumber(const json& j, ReadContext& ctx, const std::string& path, bool integral) {
+    if (!j.is_number()) ctx.Fail(path, std::string("expected a number, found ") + JsonKind(j));
+    double v = j.get<double>();
+    if (integral && std::floor(v) != v) ctx.Fail(path, "expected a whole number, found " + j.dump());
+    return v;
+}
+
+void ReadScalar(const json& j, bool& out, ReadContext& ctx, const std::string& path) {
+    if (!j.is_boolean()) ctx.Fail(path, std::string("expected true or false, found ") + JsonKind(j));
+    out = j.get<bool>();
+}
+
+void ReadScalar(const json& j, std::string& out, ReadContext& ctx, const std::string& path) {
+    if (!j.is_string()) ctx.Fail(path, std::string("expected text, found ") + JsonKind(j));
+    out = j.get<std::string>();
+}
+
+namespace {
+void ReadFloats(const json& j, float* out, size_t n, ReadContext& ctx, const std::string& path) {
+    if (!j.is_array() || j.size() != n)
+        ctx.Fail(path, "expected a list of " + std::to_string(n) + " numbers, found " + j.dump());
+    for (size_t i = 0; i < n; ++i) out[i] = static_cast<float>(ReadNumber(j[i], ctx, JoinIndex(path, i), false));
+}
+}  // namespace
+
+void ReadScalar(const json& j, Vector2& out, ReadContext& ctx, const std::string& path) {
+    float f[2];
+    ReadFloats(j, f, 2, ctx, path);
+    out = {f[0], f[1]};
+}
+void ReadScalar(const json& j, Vector3& out, ReadContext& ctx, const std::string& path) {
+    float f[3];
+    ReadFloats(j, f, 3, ctx, path);
+    out = {f[0], f[1], f[2]};
+}
+void ReadScalar(const json& j, Vector4& out, ReadContext& ctx, const std::string& path) {
+    float f[4];
+    ReadFloats(j, f, 4, ctx, path);
+    out = {f[0], f[1], f[2], f[3]};
+}
+void ReadScalar(const json& j, Quaternion& out, ReadContext& ctx, const std::string& path) {
+    // Written as Euler angles in degrees.
+    float f[3];
+    ReadFloats(j, f, 3, ctx, path);
+    out = Quaternion::Euler(f[0], f[1], f[2]);
+}
+void ReadScalar(const json& j, Color& out, ReadContext& ctx, const std::string& path) {
+    if (j.is_string()) {
+        if (!Color::TryParseHtml(j.get<std::string>(), out))
+            ctx.Fail(path, "expected a colour code like \"#RRGGBB\", found " + j.dump());
+        return;
+    }
+    if (j.is_array() && j.size() == 3) {
+        float f[3];
+        ReadFloats(j, f, 3, ctx, path);
+        out = {f[0], f[1], f[2], 1.0f};
+        return;
+    }
+    float f[4];
+    ReadFloats(j, f, 4, ctx, path);
+    out = {f[0], f[1], f[2], f[3]};
+}
+void ReadScalar(const json& j, LayerMask& out, ReadContext& ctx, const std::string& path) {
+    if (j.is_number()) {
+        out.value = static_cast<int>(ReadNumber(j, ctx, path, true));
+        return;
+    }
+    if (!j.is_array()) ctx.Fail(path, std::string("expected a list of layer names, found ") + JsonKind(j));
+    out.value = 0;
+    for (size_t i = 0; i < j.size(); ++i) {
+        std::string name;
+        ReadScalar(j[i], name, ctx, JoinIndex(path, i));
+        int layer = Layers::NameToLayer(name);
+        if (layer < 0) ctx.Fail(JoinIndex(path, i), "unknown layer \"" + name + "\"");
+        out.value |= 1 << layer;
+    }
+}
+void ReadScalar(const json& j, PrefabRef& out, ReadContext& ctx, const std::string& path) {
+    if (j.is_null()) {
+        out = PrefabRef();
+        return;
+    }
+    std::string file;
+    ReadScalar(j, file, ctx, path);
+    out = PrefabRef(LoadTemplateFile(file, ctx.file(), path));
+}
+
+Component* FindComponentNamed(GameObject& go, const std::string& typeName) {
+    for (auto& c : go.components())
+        if (c->type().name == typeName) return c.get();
+    return nullptr;
+}
+
+void ReadObjectRef(const json& j, ReadContext& ctx, const std::string& path, std::string want,
+                   std::function<bool(GameObject*, const std::string&)> assign) {
+    if (j.is_null()) {
+        assign(nullptr, "");
+        return;
+    }
+    std::string target;
+    ReadScalar(j, target, ctx, path);
+    ctx.Defer({target, path, std::move(assign), want.empty() ? "object" : want});
+}
+
+Asset* ReadAssetRef(const json& j, ReadContext& ctx, const std::string& path) {
+    if (j.is_null()) return nullptr;
+    std::string file;
+    ReadScalar(j, file, ctx, path);
+    return LoadAssetFile(file, ctx.file(), path);
+}
+
+json WriteScalar(const Vector2& v) { return json::array({v.x, v.y}); }
+json WriteScalar(const Vector3& v) { return json::array({v.x, v.y, v.z}); }
+json WriteScalar(const Vector4& v) { return json::array({v.x, v.y, v.z, v.w}); }
+json WriteScalar(const Quaternion& q) {
+    Vector3 e = q.eulerAngles();
+    return json::array({e.x, e.y, e.z});
+}
+json WriteScalar(const Color& c) { return json::array({c.r, c.g, c.b, c.a}); }
+json WriteScalar(const LayerMask& m) { return m.value; }
+json WriteScalar(const PrefabRef& p) { return p ? json(p->name) : json(nullptr); }
+
+json WriteObjectPath(const Object* obj) {
+    if (!obj) return nullptr;
+    const GameObject* go = dynamic_cast<const GameObject*>(obj);
+    std::string suffix;
+    if (auto* c = dynamic_cast<const Component*>(obj)) {
+        go = &c->gameObject();
+        suffix = ":" + c->type().name;
+    }
+    if (!go) return obj->name;
+    std::string path = go->name;
+    for (const Transform* t = go->transform().parent(); t; t = t->parent()) path = t->gameObject().name + "/" + path;
+    return path + suffix;
+}
+
+}  // namespace engine::internal

@@ -1,0 +1,54 @@
+#include "engine/core/Object.h"
+
+namespace engine {
+namespace internal {
+
+std::vector<ObjectTable::Slot>& ObjectTable::Slots() {
+    static std::vector<Slot> slots(1);
+    return slots;
+}
+
+namespace {
+std::vector<uint32_t>& FreeList() {
+    static std::vector<uint32_t> free;
+    return free;
+}
+size_t& Live() {
+    static size_t live = 0;
+    return live;
+}
+}  // namespace
+
+ObjectTable::Id ObjectTable::Register(Object* obj) {
+    auto& slots = Slots();
+    auto& free = FreeList();
+    uint32_t index;
+    if (!free.empty()) {
+        index = free.back();
+        free.pop_back();
+    } else {
+        index = static_cast<uint32_t>(slots.size());
+        slots.push_back({});
+    }
+    slots[index].object = obj;
+    ++Live();
+    return {index, slots[index].generation};
+}
+
+void ObjectTable::Unregister(Id id) {
+    auto& slots = Slots();
+    if (id.index == 0 || id.index >= slots.size() || slots[id.index].generation != id.generation) return;
+    slots[id.index].object = nullptr;
+    ++slots[id.index].generation;
+    FreeList().push_back(id.index);
+    --Live();
+}
+
+size_t ObjectTable::LiveCount() { return Live(); }
+
+}  // namespace internal
+
+Object::Object() : id_(internal::ObjectTable::Register(this)) {}
+Object::~Object() { internal::ObjectTable::Unregister(id_); }
+
+}  // namespace engine

@@ -1,0 +1,142 @@
+#include "engine/core/RoutineScheduler.h"
+
+#include <algorithm>
+
+#include "engine/core/Application.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace internal {
+
+void SuspendRoutine(Routine::Handle h, WaitKind kind, double target, std::function<bool()> pred) {
+    RoutineRunner* r = h.promise().runner;
+    if (!r) return;
+    r->current = h;
+    r->wait = kind;
+    r->target = target;
+    r->pred = std::move(pred);
+    r->suspendFrame = Application::Current().time().frameCount;
+}
+
+RoutineScheduler::~RoutineScheduler() {
+    for (auto& r : runners_) Release(*r);
+}
+
+RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
+    if (!routine.valid()) return {};
+    if (!owner.gameObject().activeInHierarchy()) {
+        Log::Error("Routine couldn't be started because the game object '" + owner.gameObject().name +
+                   "' is inactive!");
+        return {};
+    }
+    auto runner = std::make_unique<RoutineRunner>();
+    RoutineRunner& r = *runner;
+    r.id = nextId_++;
+    r.owner = &owner;
+    r.ownerRef = &owner;
+    r.top = routine.release();
+    r.current = r.top;
+    r.top.promise().runner = &r;
+    runners_.push_back(std::move(runner));
+    ++owner.routineCount_;
+    Resume(r);
+    return {r.id};
+}
+
+void RoutineScheduler::Resume(RoutineRunner& r) {
+    r.wait = WaitKind::None;
+    r.running = true;
+    r.current.resume();
+    r.running = false;
+    if (r.top.done()) {
+        if (r.top.promise().error) {
+            try {
+                std::rethrow_exception(r.top.promise().error);
+            } catch (const std::exception& e) {
+                Log::Error(e.what());
+            } catch (...) {
+                Log::Error("routine failed");
+            }
+        }
+        Finish(r);
+    } else if (r.stopped) {
+        Finish(r);
+    }
+}
+
+void RoutineScheduler::Finish(RoutineRunner& r) {
+    if (r.finished) return;
+    r.finished = true;
+    if (Component* owner = r.ownerRef.get()) --owner->routineCount_;
+    Release(r);
+}
+
+void RoutineScheduler::Release(RoutineRunner& r) {
+    if (r.top) {
+        r.top.destroy();
+        r.top = {};
+        r.current = {};
+    }
+}
+
+void RoutineScheduler::Stop(RoutineHandle handle) {
+    for (auto& r : runners_)
+        if (r->id == handle.id && !r->finished) {
+            r->stopped = true;
+            if (!r->running) Finish(*r);
+            return;
+        }
+}
+
+void RoutineScheduler::StopAll(Component& owner) {
+    for (auto& r : runners_)
+        if (r->owner == &owner && !r->finished) {
+            r->stopped = true;
+            if (!r->running) Finish(*r);
+        }
+}
+
+void RoutineScheduler::ResumeDue() {
+    const TimeState& t = Application::Current().time();
+    size_t n = runners_.size();
+    for (size_t i = 0; i < n; ++i) {
+        RoutineRunner& r = *runners_[i];
+        if (r.finished || r.running) continue;
+        if (!r.ownerRef) {
+            r.stopped = true;
+            Finish(r);
+            continue;
+        }
+        if (t.frameCount <= r.suspendFrame) continue;
+        bool due = false;
+        switch (r.wait) {
+            case WaitKind::None:
+            case WaitKind::NextFrame: due = true; break;
+            case WaitKind::ScaledTime: due = t.time >= r.target; break;
+            case WaitKind::RealTime: due = t.realtime >= r.target; break;
+            case WaitKind::Until: due = !r.pred || r.pred(); break;
+        }
+        if (due && !r.finished) Resume(r);
+    }
+    // Finished routines leave after the pass that ran them.
+    std::erase_if(runners_, [](const std::unique_ptr<RoutineRunner>& r) { return r->finished; });
+}
+
+size_t RoutineScheduler::activeCount() const {
+    return static_cast<size_t>(std::count_if(runners_.begin(), runners_.end(), [](auto& r) { return !r->finished; }));
+}
+
+}  // namespace internal
+
+void Wait::await_suspend(Routine::Handle h) {
+    internal::SuspendRoutine(h, internal::WaitKind::ScaledTime, Application::Current().time().time + seconds, {});
+}
+
+void WaitRealtime::await_suspend(Routine::Handle h) {
+    internal::SuspendRoutine(h, internal::WaitKind::RealTime, Application::Current().time().realtime + seconds, {});
+}
+
+}  // namespace engine
+

@@ -1,0 +1,391 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/RoutineScheduler.h"
+
+namespace engine::internal {
+namespace {
+template <class F>
+void Guarded(Component& c, const char* what, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        Log::Error(std::string(e.what()));
+    } catch (...) {
+        Log::Error(std::string("unknown failure in ") + what + " of " + c.type().name);
+    }
+}
+
+void CollectTree(GameObject& go, std::vector<GameObject*>& out) {
+    out.push_back(&go);
+    for (Transform* child : go.transform().children()) CollectTree(child->gameObject(), out);
+}
+
+bool EntryLess(int order, uint64_t seq, int order2, uint64_t seq2) {
+    return order != order2 ? order < order2 : seq < seq2;
+}
+}  // namespace
+
+World::World() {
+    activeOwned_ = std::make_unique<Scene>();
+    active_ = activeOwned_.get();
+    active_->name = "Untitled";
+    persistent_.name = "DontDestroyOnLoad";
+}
+
+World::~World() { DestroyEverything(); }
+
+void World::DestroyEverything() {
+    // Callbacks no longer run: the world is going away.
+    listed_.clear();
+    pending_.clear();
+    while (!objects_.empty()) {
+        std::unique_ptr<GameObject> go = std::move(objects_.back());
+        objects_.pop_back();
+        go.reset();
+    }
+    active_->roots_.clear();
+    persistent_.roots_.clear();
+}
+
+GameObject* World::NewObject(const std::string& name, Transform* parent, bool isTemplate) {
+    auto owned = std::unique_ptr<GameObject>(new GameObject());
+    GameObject* go = owned.get();
+    go->name = name;
+    go->worldIndex_ = objects_.size();
+    objects_.push_back(std::move(owned));
+    auto t = std::unique_ptr<Transform>(new Transform());
+    go->transform_ = t.get();
+    t->gameObject_ = go;
+    t->type_ = &TypeInfo<Transform>();
+    t->sequence_ = nextSequence_++;
+    t->awoken_ = true;
+    go->components_.push_back(std::move(t));
+    go->isTemplate_ = isTemplate;
+    if (parent) {
+        go->scene_ = parent->gameObject().scene_;
+        go->isTemplate_ = parent->gameObject().isTemplate_;
+        go->transform_->parent_ = parent;
+        parent->children_.push_back(go->transform_);
+    } else if (!isTemplate) {
+        go->scene_ = active_;
+        active_->AddRoot(go);
+    }
+    return go;
+}
+
+void World::AttachComponent(GameObject& go, std::unique_ptr<Component> c, const ComponentType& type) {
+    Component* raw = c.get();
+    raw->gameObject_ = &go;
+    raw->type_ = &type;
+    raw->sequence_ = nextSequence_++;
+    go.components_.push_back(std::move(c));
+    if (go.isTemplate_ || building() || !go.activeInHierarchy()) return;
+    Guarded(*raw, "Awake", [&] { raw->Awake(); });
+    raw->awoken_ = true;
+    List(raw);
+    if (raw->enabled_ && !raw->destroyed_ && go.activeInHierarchy() && !raw->enableCalled_) {
+        raw->enableCalled_ = true;
+        Guarded(*raw, "OnEnable", [&] { raw->OnEnable(); });
+    }
+}
+
+void World::WakeTrees(const std::vector<GameObject*>& roots) {
+    std::vector<GameObject*> objs;
+    for (GameObject* r : roots)
+        if (r) CollectTree(*r, objs);
+    std::vector<Ref<Component>> batch;
+    for (GameObject* go : objs) {
+        if (!go->activeInHierarchy()) continue;
+        for (auto& c : go->components_)
+            if (c.get() != go->transform_ && (!c->awoken_ || (c->enabled_ && !c->enableCalled_))) batch.push_back(c.get());
+    }
+    std::stable_sort(batch.begin(), batch.end(), [](const Ref<Component>& a, const Ref<Component>& b) {
+        return EntryLess(a->type().executionOrder, a->sequence_, b->type().executionOrder, b->sequence_);
+    });
+    for (auto& ref : batch) {
+        Component* c = ref.get();
+        if (!c || c->destroyed_ || !c->gameObject_->activeInHierarchy()) continue;
+        if (!c->awoken_) {
+            c->awoken_ = true;
+            Guarded(*c, "Awake", [&] { c->Awake(); });
+            List(c);
+        }
+        if (!ref) continue;
+        if (c->enabled_ && !c->destroyed_ && c->gameObject_->activeInHierarchy() && !c->enableCalled_) {
+            c->enableCalled_ = true;
+            Guarded(*c, "OnEnable", [&] { c->OnEnable(); });
+        }
+    }
+}
+
+void World::OnActivated(GameObject& go) {
+    if (go.isTemplate_ || building()) return;
+    WakeTrees({&go});
+}
+
+void World::OnDeactivated(GameObject& go) {
+    if (go.isTemplate_ || building()) return;
+    std::vector<GameObject*> objs;
+    CollectTree(go, objs);
+    std::vector<Ref<Component>> batch;
+    for (GameObject* o : objs)
+        for (auto& c : o->components_) batch.push_back(c.get());
+    for (auto& ref : batch) {
+        Component* c = ref.get();
+        if (!c) continue;
+        if (c->enableCalled_ && !c->gameObject_->activeInHierarchy()) {
+            c->enableCalled_ = false;
+            Guarded(*c, "OnDisable", [&] { c->OnDisable(); });
+        }
+        if ((c = ref.get()) && c->routineCount_ > 0 && !c->gameObject_->activeInHierarchy())
+            Application::Current().routines().StopAll(*c);
+    }
+}
+
+void World::OnComponentEnabledChanged(Component& c) {
+    if (!c.awoken_ || c.destroyed_ || building()) return;
+    if (c.enabled_ && c.gameObject_->activeInHierarchy() && !c.enableCalled_) {
+        c.enableCalled_ = true;
+        Guarded(c, "OnEnable", [&] { c.OnEnable(); });
+    } else if (!c.enabled_ && c.enableCalled_) {
+        c.enableCalled_ = false;
+        Guarded(c, "OnDisable", [&] { c.OnDisable(); });
+    }
+}
+
+void World::List(Component* c) {
+    constexpr uint32_t frameBits = kCallStart | kCallFixedUpdate | kCallUpdate | kCallLateUpdate;
+    if (c->listed_ || (c->type_->callbacks & frameBits) == 0) {
+        c->started_ = c->started_ || (c->type_->callbacks & frameBits) == 0;
+        return;
+    }
+    c->listed_ = true;
+    pending_.push_back({c->type_->executionOrder, c->sequence_, c});
+}
+
+void World::Unlist(Component* c) {
+    if (!c->listed_) return;
+    c->listed_ = false;
+    for (auto& e : pending_)
+        if (e.component == c) e.component = nullptr;
+    auto it = std::lower_bound(listed_.begin(), listed_.end(), c, [](const Entry& e, Component* key) {
+        return EntryLess(e.order, e.sequence, key->type_->executionOrder, key->sequence_);
+    });
+    if (it != listed_.end() && it->component == c) {
+        it->component = nullptr;
+        needsCompact_ = true;
+    }
+}
+
+void World::MergePending() {
+    std::erase_if(pending_, [](const Entry& e) { return e.component == nullptr; });
+    if (pending_.empty()) return;
+    auto less = [](const Entry& a, const Entry& b) { return EntryLess(a.order, a.sequence, b.order, b.sequence); };
+    std::sort(pending_.begin(), pending_.end(), less);
+    size_t mid = listed_.size();
+    listed_.insert(listed_.end(), pending_.begin(), pending_.end());
+    std::inplace_merge(listed_.begin(), listed_.begin() + static_cast<long>(mid), listed_.end(), less);
+    pending_.clear();
+}
+
+template <class F>
+void World::ForEachListed(uint32_t bit, F&& f) {
+    ++iterating_;
+    size_t n = listed_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = listed_[i].component;
+        if (!c || (c->type_->callbacks & bit) == 0 || !c->started_ || !c->isActiveAndEnabled()) continue;
+        f(c);
+    }
+    --iterating_;
+}
+
+void World::RunStarts() {
+    MergePending();
+    ++iterating_;
+    size_t n = listed_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = listed_[i].component;
+        if (!c || c->started_ || !c->isActiveAndEnabled()) continue;
+        c->started_ = true;
+        if (c->type_->callbacks & kCallStart) Guarded(*c, "Start", [&] { c->Start(); });
+    }
+    --iterating_;
+}
+
+void World::RunFixedUpdate() {
+    ForEachListed(kCallFixedUpdate, [](Component* c) { Guarded(*c, "FixedUpdate", [&] { c->FixedUpdate(); }); });
+}
+void World::RunUpdate() {
+    ForEachListed(kCallUpdate, [](Component* c) { Guarded(*c, "Update", [&] { c->Update(); }); });
+}
+void World::RunLateUpdate() {
+    ForEachListed(kCallLateUpdate, [](Component* c) { Guarded(*c, "LateUpdate", [&] { c->LateUpdate(); }); });
+}
+
+void World::DeliverTrigger(Component& c, Collider& other) {
+    if (!c.isActiveAndEnabled() || (c.type_->callbacks & kCallTrigger) == 0) return;
+    Guarded(c, "OnTriggerEnter", [&] { c.OnTriggerEnter(other); });
+}
+
+void World::QueueDestroy(GameObject* go, double atTime) {
+    if (!go) return;
+    if (atTime > 0)
+        delayedDestroys_.push_back({go, atTime});
+    else
+        destroyObjects_.push_back(go);
+}
+
+void World::QueueDestroy(Component* c) {
+    if (c) destroyComponents_.push_back(c);
+}
+
+void World::ProcessDestroyQueue(double now) {
+    for (auto it = delayedDestroys_.begin(); it != delayedDestroys_.end();) {
+        if (it->time <= now) {
+            destroyObjects_.push_back(it->go);
+            it = delayedDestroys_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // OnDestroy may destroy more; keep going until nothing is queued.
+    while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
+        auto comps = std::move(destroyComponents_);
+        destroyComponents_.clear();
+        for (auto& c : comps)
+            if (Component* p = c.get()) DestroyNow(p);
+        auto objs = std::move(destroyObjects_);
+        destroyObjects_.clear();
+        for (auto& o : objs)
+            if (GameObject* p = o.get()) DestroyNow(p);
+    }
+    if (needsCompact_ && iterating_ == 0) {
+        std::erase_if(listed_, [](const Entry& e) { return e.component == nullptr; });
+        needsCompact_ = false;
+    }
+}
+
+void World::DestroyNow(Component* c) {
+    if (!c || c->destroyed_) return;
+    if (c == c->gameObject_->transform_) {
+        Log::Error("Destroying the Transform of '" + c->gameObject_->name + "' is not allowed.");
+        return;
+    }
+    Ref<Component> ref(c);
+    if (c->enableCalled_) {
+        c->enableCalled_ = false;
+        Guarded(*c, "OnDisable", [&] { c->OnDisable(); });
+    }
+    if (!ref) return;
+    if (c->routineCount_ > 0) Application::Current().routines().StopAll(*c);
+    c->destroyed_ = true;
+    if (c->awoken_) Guarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
+    if (!ref) return;
+    Unlist(c);
+    auto& v = c->gameObject_->components_;
+    auto it = std::find_if(v.begin(), v.end(), [c](auto& p) { return p.get() == c; });
+    if (it != v.end()) v.erase(it);
+}
+
+void World::DestroyNow(GameObject* go) {
+    if (!go || go->destroyQueued_) return;
+    Ref<GameObject> ref(go);
+    std::vector<GameObject*> tree;
+    CollectTree(*go, tree);
+    for (GameObject* o : tree) o->destroyQueued_ = true;
+    std::vector<Ref<Component>> comps;
+    for (GameObject* o : tree)
+        for (auto& c : o->components_)
+            if (c.get() != o->transform_) comps.push_back(c.get());
+    for (auto& r : comps) {
+        Component* c = r.get();
+        if (c && c->enableCalled_) {
+            c->enableCalled_ = false;
+            Guarded(*c, "OnDisable", [&] { c->OnDisable(); });
+        }
+        if ((c = r.get()) && c->routineCount_ > 0) Application::Current().routines().StopAll(*c);
+    }
+    for (auto& r : comps) {
+        Component* c = r.get();
+        if (!c || c->destroyed_) continue;
+        c->destroyed_ = true;
+        if (c->awoken_) Guarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
+    }
+    if (!ref) return;
+    Forget(go);
+    Free(go);
+}
+
+void World::Forget(GameObject* go) {
+    Transform& t = go->transform();
+    if (t.parent_) {
+        auto& v = t.parent_->children_;
+        v.erase(std::find(v.begin(), v.end(), &t));
+        t.parent_ = nullptr;
+    } else if (go->scene_) {
+        go->scene_->RemoveRoot(go);
+    }
+}
+
+void World::Free(GameObject* go) {
+    // Children go first, so nothing is left pointing at a freed parent.
+    while (!go->transform_->children_.empty()) {
+        GameObject* child = &go->transform_->children_.back()->gameObject();
+        go->transform_->children_.pop_back();
+        child->transform_->parent_ = nullptr;
+        Free(child);
+    }
+    for (auto& c : go->components_) Unlist(c.get());
+    size_t idx = go->worldIndex_;
+    std::unique_ptr<GameObject> owned = std::move(objects_[idx]);
+    if (idx != objects_.size() - 1) {
+        objects_[idx] = std::move(objects_.back());
+        objects_[idx]->worldIndex_ = idx;
+    }
+    objects_.pop_back();
+    owned.reset();
+}
+
+Scene* World::NewActiveScene(const std::string& name, const std::string& path, int buildIndex) {
+    activeOwned_ = std::make_unique<Scene>();
+    active_ = activeOwned_.get();
+    active_->name = name;
+    active_->path = path;
+    active_->buildIndex = buildIndex;
+    return active_;
+}
+
+void World::UnloadActiveScene() {
+    std::vector<Ref<GameObject>> roots(active_->roots_.begin(), active_->roots_.end());
+    for (auto& r : roots)
+        if (GameObject* go = r.get()) DestroyNow(go);
+    active_->loaded_ = false;
+}
+
+void World::MoveToPersistent(GameObject* go) {
+    GameObject* root = &go->transform().root()->gameObject();
+    if (root->scene_ == &persistent_ || root->isTemplate_) return;
+    if (root->scene_) root->scene_->RemoveRoot(root);
+    std::vector<GameObject*> tree;
+    CollectTree(*root, tree);
+    for (GameObject* o : tree) o->scene_ = &persistent_;
+    persistent_.AddRoot(root);
+    root->dontDestroyOnLoad_ = true;
+}
+
+std::vector<Component*> World::LiveComponents() const {
+    std::vector<Component*> out;
+    for (auto& go : objects_) {
+        if (go->isTemplate_ || go->destroyQueued_) continue;
+        for (auto& c : go->components_) out.push_back(c.get());
+    }
+    return out;
+}
+
+}  // namespace engine::internal

@@ -1,0 +1,87 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+
+namespace engine::internal {
+
+// Owns the game objects of one Application and drives their callbacks.
+class World {
+public:
+    World();
+    ~World();
+
+    GameObject* NewObject(const std::string& name, Transform* parent, bool isTemplate);
+    void AttachComponent(GameObject& go, std::unique_ptr<Component> c, const ComponentType& type);
+
+    // Wakes every component of the given trees that is active in the hierarchy, in execution order.
+    void WakeTrees(const std::vector<GameObject*>& roots);
+    void OnActivated(GameObject& go);
+    void OnDeactivated(GameObject& go);
+    void OnComponentEnabledChanged(Component& c);
+
+    void QueueDestroy(GameObject* go, double atTime);
+    void QueueDestroy(Component* c);
+    void DestroyNow(GameObject* go);
+    void DestroyNow(Component* c);
+
+    void RunStarts();
+    void RunFixedUpdate();
+    void RunUpdate();
+    void RunLateUpdate();
+    void DeliverTrigger(Component& c, Collider& other);
+    void ProcessDestroyQueue(double now);
+
+    Scene& activeScene() { return *active_; }
+    Scene& persistentScene() { return persistent_; }
+    Scene* NewActiveScene(const std::string& name, const std::string& path, int buildIndex);
+    void UnloadActiveScene();
+    void MoveToPersistent(GameObject* go);
+
+    std::vector<Component*> LiveComponents() const;
+    // While a tree is built (scene load, Instantiate) nothing wakes; the builder wakes it when done.
+    void BeginBuild() { ++building_; }
+    void EndBuild() { --building_; }
+    bool building() const { return building_ > 0; }
+    size_t objectCount() const { return objects_.size(); }
+    void DestroyEverything();
+
+private:
+    struct Entry {
+        int order;
+        uint64_t sequence;
+        Component* component;
+    };
+    void List(Component* c);
+    void Unlist(Component* c);
+    void MergePending();
+    template <class F>
+    void ForEachListed(uint32_t bit, F&& f);
+    void Free(GameObject* go);
+    void Forget(GameObject* go);
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Entry> listed_;
+    std::vector<Entry> pending_;
+    int iterating_ = 0;
+    int building_ = 0;
+    bool needsCompact_ = false;
+    uint64_t nextSequence_ = 1;
+    struct DelayedDestroy {
+        Ref<GameObject> go;
+        double time;
+    };
+    std::vector<DelayedDestroy> delayedDestroys_;
+    std::vector<Ref<GameObject>> destroyObjects_;
+    std::vector<Ref<Component>> destroyComponents_;
+    std::unique_ptr<Scene> activeOwned_;
+    Scene* active_ = nullptr;
+    Scene persistent_;
+};
+
+}  // namespace engine::internal
