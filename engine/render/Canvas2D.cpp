@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/render/Font.h"
+#include "engine/render/TextLayout.h"
 
 namespace engine {
 
@@ -15,6 +16,15 @@ void Canvas2D::Reset(int screenWidth, int screenHeight) {
     vertices_.clear();
     indices_.clear();
     batches_.clear();
+}
+
+namespace {
+glm::vec4 G(Color c) { return {c.r, c.g, c.b, c.a}; }
+}  // namespace
+
+void Canvas2D::SetTransform(const Matrix4x4& m) {
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r) transform_[c][r] = m.m[c][r];
 }
 
 void Canvas2D::PushClipRect(Rect r) {
@@ -50,8 +60,9 @@ std::uint32_t Canvas2D::AddVertex(glm::vec2 local, glm::vec2 uv, glm::vec4 color
     return static_cast<std::uint32_t>(vertices_.size() - 1);
 }
 
-void Canvas2D::DrawQuad(Rect r, glm::vec4 color, std::shared_ptr<const Texture2D> texture, Rect uv) {
-    if (color.a <= 0.0f || r.width == 0.0f || r.height == 0.0f) return;
+void Canvas2D::DrawQuad(Rect r, Color c, std::shared_ptr<const Texture2D> texture, Rect uv) {
+    if (c.a <= 0.0f || r.width == 0.0f || r.height == 0.0f) return;
+    glm::vec4 color = G(c);
     Batch& b = BatchFor(texture);
     std::uint32_t a = AddVertex({r.x, r.y}, {uv.x, uv.y}, color);
     AddVertex({r.x + r.width, r.y}, {uv.x + uv.width, uv.y}, color);
@@ -61,13 +72,14 @@ void Canvas2D::DrawQuad(Rect r, glm::vec4 color, std::shared_ptr<const Texture2D
     b.count += 6;
 }
 
-void Canvas2D::DrawFilledQuad(Rect r, glm::vec4 color, FillMethod method, int origin, float amount,
-                              bool clockwise, std::shared_ptr<const Texture2D> texture, Rect uv) {
-    if (color.a <= 0.0f) return;
-    std::vector<glm::vec2> tris = ComputeFillTriangles(method, origin, amount, clockwise);
+void Canvas2D::DrawFilledQuad(Rect r, Color c, FillMethod method, int origin, float amount, bool clockwise,
+                              std::shared_ptr<const Texture2D> texture, Rect uv) {
+    if (c.a <= 0.0f) return;
+    std::vector<Vector2> tris = ComputeFillTriangles(method, origin, amount, clockwise);
     if (tris.empty()) return;
+    glm::vec4 color = G(c);
     Batch& b = BatchFor(texture);
-    for (glm::vec2 p : tris) {
+    for (Vector2 p : tris) {
         glm::vec2 local{r.x + p.x * r.width, r.y + p.y * r.height};
         glm::vec2 t{uv.x + p.x * uv.width, uv.y + p.y * uv.height};
         indices_.push_back(AddVertex(local, t, color));
@@ -75,15 +87,18 @@ void Canvas2D::DrawFilledQuad(Rect r, glm::vec4 color, FillMethod method, int or
     b.count += static_cast<std::uint32_t>(tris.size());
 }
 
-void Canvas2D::DrawTriangles(const std::vector<glm::vec2>& points, glm::vec4 color) {
-    if (color.a <= 0.0f || points.size() < 3) return;
+void Canvas2D::DrawTriangles(const std::vector<Vector2>& points, Color c) {
+    if (c.a <= 0.0f || points.size() < 3) return;
+    glm::vec4 color = G(c);
     Batch& b = BatchFor(nullptr);
     size_t n = points.size() / 3 * 3;
-    for (size_t i = 0; i < n; ++i) indices_.push_back(AddVertex(points[i], {0.5f, 0.5f}, color));
+    for (size_t i = 0; i < n; ++i)
+        indices_.push_back(AddVertex({points[i].x, points[i].y}, {0.5f, 0.5f}, color));
     b.count += static_cast<std::uint32_t>(n);
 }
 
-float Canvas2D::PixelsPerUnit(glm::vec2 local) const {
+float Canvas2D::PixelsPerUnit(Vector2 at) const {
+    glm::vec2 local{at.x, at.y};
     auto project = [&](glm::vec2 p) {
         glm::vec4 s = transform_ * glm::vec4(p, 0.0f, 1.0f);
         return std::abs(s.w) > 1e-8f ? glm::vec2(s) / s.w : glm::vec2(s);
@@ -98,9 +113,10 @@ void Canvas2D::DrawText(Rect r, const std::vector<RichTextRun>& runs, const Text
     internal::Font* font = internal::Font::Default();
     if (!font || runs.empty()) return;
     float ppu = PixelsPerUnit({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
-    TextLayoutResult layout = LayoutText(*font, runs, {r.x, r.y}, {r.width, r.height}, style, ppu);
+    internal::TextLayoutResult layout =
+        internal::LayoutText(*font, runs, {r.x, r.y}, {r.width, r.height}, style, ppu);
     std::shared_ptr<const Texture2D> atlas = layout.atlas;
-    for (const TextGlyphQuad& q : layout.quads) {
+    for (const internal::TextGlyphQuad& q : layout.quads) {
         if (q.color.a <= 0.0f) continue;
         Batch& b = BatchFor(atlas);
         std::uint32_t a = AddVertex(q.min, q.uvMin, q.color);
@@ -112,20 +128,20 @@ void Canvas2D::DrawText(Rect r, const std::vector<RichTextRun>& runs, const Text
     }
 }
 
-void Canvas2D::DrawText(Rect r, std::string_view text, glm::vec4 color, const TextStyle& style,
-                        bool richText) {
+void Canvas2D::DrawText(Rect r, std::string_view text, Color color, const TextStyle& style, bool richText) {
     if (richText)
         DrawText(r, ParseRichText(text, color), style);
     else
         DrawText(r, std::vector<RichTextRun>{{std::string(text), color}}, style);
 }
 
-glm::vec2 Canvas2D::MeasureText(std::string_view text, const TextStyle& style, bool richText) const {
+Vector2 Canvas2D::MeasureText(std::string_view text, const TextStyle& style, bool richText) const {
     internal::Font* font = internal::Font::Default();
     if (!font) return {0.0f, 0.0f};
     std::vector<RichTextRun> runs =
-        richText ? ParseRichText(text) : std::vector<RichTextRun>{{std::string(text), glm::vec4(1.0f)}};
-    return engine::MeasureText(*font, runs, style, PixelsPerUnit({0.0f, 0.0f}));
+        richText ? ParseRichText(text) : std::vector<RichTextRun>{{std::string(text), Color::white()}};
+    glm::vec2 size = internal::MeasureText(*font, runs, style, PixelsPerUnit({0.0f, 0.0f}));
+    return {size.x, size.y};
 }
 
 }  // namespace engine

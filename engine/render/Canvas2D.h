@@ -7,9 +7,10 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/render/ImageFill.h"
 #include "engine/render/RichText.h"
-#include "engine/render/TextLayout.h"
+#include "engine/render/TextStyle.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine {
@@ -44,6 +45,7 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
 
+    void SetTransform(const Matrix4x4& localToScreen);
     void SetTransform(const glm::mat4& localToScreen) { transform_ = localToScreen; }
     void ResetTransform() { transform_ = glm::mat4(1.0f); }
     const glm::mat4& transform() const { return transform_; }
@@ -52,23 +54,22 @@ public:
     void PushClipRect(Rect screenRect);
     void PopClipRect();
 
-    void DrawQuad(Rect rect, glm::vec4 color, std::shared_ptr<const Texture2D> texture = nullptr,
+    void DrawQuad(Rect rect, Color color, std::shared_ptr<const Texture2D> texture = nullptr,
                   Rect uv = {0, 0, 1, 1});
     // The filled part of the rectangle and of the picture's uv rectangle (see ComputeFillTriangles).
-    void DrawFilledQuad(Rect rect, glm::vec4 color, FillMethod method, int origin, float amount,
-                        bool clockwise, std::shared_ptr<const Texture2D> texture = nullptr,
-                        Rect uv = {0, 0, 1, 1});
+    void DrawFilledQuad(Rect rect, Color color, FillMethod method, int origin, float amount, bool clockwise,
+                        std::shared_ptr<const Texture2D> texture = nullptr, Rect uv = {0, 0, 1, 1});
     // Triangles, three points each, of one colour.
-    void DrawTriangles(const std::vector<glm::vec2>& points, glm::vec4 color);
+    void DrawTriangles(const std::vector<Vector2>& points, Color color);
     void DrawText(Rect rect, const std::vector<RichTextRun>& runs, const TextStyle& style);
     // Parses colour tags when richText is set.
-    void DrawText(Rect rect, std::string_view text, glm::vec4 color, const TextStyle& style,
+    void DrawText(Rect rect, std::string_view text, Color color, const TextStyle& style,
                   bool richText = true);
 
     // Size of the text in local units under the current transform, unwrapped. Works without a window.
-    glm::vec2 MeasureText(std::string_view text, const TextStyle& style, bool richText = true) const;
+    Vector2 MeasureText(std::string_view text, const TextStyle& style, bool richText = true) const;
     // Screen pixels per local unit at a point, from the current transform.
-    float PixelsPerUnit(glm::vec2 local) const;
+    float PixelsPerUnit(Vector2 local) const;
 
     const std::vector<Vertex>& vertices() const { return vertices_; }
     const std::vector<std::uint32_t>& indices() const { return indices_; }

@@ -7,7 +7,7 @@
 
 struct SDL_Window;
 
-namespace engine::internal {
+namespace engine {
 
 struct WindowOptions {
     std::string title = "Lane Siege";
@@ -17,6 +17,8 @@ struct WindowOptions {
     bool offscreen = false;
     bool vsync = true;
 };
+
+namespace internal {
 
 // An SDL window with an OpenGL 3.3 core context, current on the creating thread. The first window of a
 // process fixes whether windows are visible or offscreen.
@@ -52,4 +54,5 @@ private:
     std::string glRenderer_;
 };
 
-}  // namespace engine::internal
+}  // namespace internal
+}  // namespace engine

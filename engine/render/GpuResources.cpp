@@ -19,9 +19,10 @@ struct State {
     std::set<std::uint64_t> open;
     std::vector<Pending> textures;
 };
+// Never destroyed: textures held by other statics may let go of their copies during exit.
 State& Get() {
-    static State state;
-    return state;
+    static State* state = new State;
+    return *state;
 }
 }  // namespace
 

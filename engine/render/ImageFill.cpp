@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/vec2.hpp>
 #include <numbers>
 
 namespace engine {
@@ -55,9 +56,7 @@ void Radial(glm::vec2 pivot, float startAngle, float range, float amount, bool c
     }
 }
 
-}  // namespace
-
-std::vector<glm::vec2> ComputeFillTriangles(FillMethod method, int origin, float amount, bool clockwise) {
+std::vector<glm::vec2> Fill(FillMethod method, int origin, float amount, bool clockwise) {
     std::vector<glm::vec2> out;
     if (!(amount > 0.0f)) return out;
     amount = std::min(amount, 1.0f);
@@ -99,6 +98,13 @@ std::vector<glm::vec2> ComputeFillTriangles(FillMethod method, int origin, float
             break;
         }
     }
+    return out;
+}
+}  // namespace
+
+std::vector<Vector2> ComputeFillTriangles(FillMethod method, int origin, float amount, bool clockwise) {
+    std::vector<Vector2> out;
+    for (glm::vec2 p : Fill(method, origin, amount, clockwise)) out.emplace_back(p.x, p.y);
     return out;
 }
 

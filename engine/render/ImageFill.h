@@ -1,6 +1,7 @@
 #pragma once
-#include <glm/vec2.hpp>
 #include <vector>
+
+#include "engine/core/Math.h"
 
 namespace engine {
 
@@ -14,6 +15,6 @@ enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 // A radial fill starting from its origin sweeps clockwise on screen when clockwise is true.
 // The result is a list of triangles (three points each) covering the filled part of the unit square
 // [0,1] x [0,1], y up; the same points serve as texture coordinates within the picture.
-std::vector<glm::vec2> ComputeFillTriangles(FillMethod method, int origin, float amount, bool clockwise);
+std::vector<Vector2> ComputeFillTriangles(FillMethod method, int origin, float amount, bool clockwise);
 
 }  // namespace engine

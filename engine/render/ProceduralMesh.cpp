@@ -9,11 +9,11 @@ namespace engine::internal {
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
-constexpr int kSegments = 24;  // around the y axis
-constexpr int kRings = 16;     // pole to pole on spheres
 
 struct Builder {
     MeshData mesh;
+    int segments = 16;  // around the y axis
+    int rings = 12;     // pole to pole on spheres
 
     std::uint32_t Vertex(glm::vec3 p, glm::vec3 n, glm::vec2 uv) {
         mesh.vertices.push_back({p, glm::normalize(n), uv});
@@ -44,8 +44,8 @@ struct Builder {
     // A disc at height y facing up or down.
     void Disc(float y, float radius, float ny) {
         std::uint32_t centre = Vertex({0, y, 0}, {0, ny, 0}, {0.5f, 0.5f});
-        for (int i = 0; i <= kSegments; ++i) {
-            float a = 2.0f * kPi * static_cast<float>(i) / kSegments;
+        for (int i = 0; i <= segments; ++i) {
+            float a = 2.0f * kPi * static_cast<float>(i) / segments;
             float c = std::cos(a), s = std::sin(a);
             std::uint32_t v =
                 Vertex({radius * c, y, radius * s}, {0, ny, 0}, {0.5f + 0.5f * c, 0.5f + 0.5f * s});
@@ -54,29 +54,29 @@ struct Builder {
     }
     // Latitude-longitude surface; the upper half is raised by lift, the lower half lowered by it.
     void RoundedShell(float radius, float lift, float totalHeight) {
-        const int half = kRings / 2;
+        const int half = rings / 2;
         std::uint32_t start = static_cast<std::uint32_t>(mesh.vertices.size());
         int rows = 0;
-        for (int ring = 0; ring <= kRings; ++ring) {
+        for (int ring = 0; ring <= rings; ++ring) {
             // The equator appears twice when lifted, once per hemisphere, so the side between is straight.
             int copies = (lift > 0.0f && ring == half) ? 2 : 1;
             for (int copy = 0; copy < copies; ++copy) {
-                float phi = kPi * static_cast<float>(ring) / kRings;  // 0 at the top
+                float phi = kPi * static_cast<float>(ring) / rings;  // 0 at the top
                 float ny = std::cos(phi), r = std::sin(phi);
                 bool upper = ring < half || (ring == half && copy == 0 && copies == 2);
                 float y = radius * ny + (upper ? lift : -lift);
-                for (int i = 0; i <= kSegments; ++i) {
-                    float a = 2.0f * kPi * static_cast<float>(i) / kSegments;
+                for (int i = 0; i <= segments; ++i) {
+                    float a = 2.0f * kPi * static_cast<float>(i) / segments;
                     glm::vec3 n{r * std::cos(a), ny, r * std::sin(a)};
-                    glm::vec2 uv{static_cast<float>(i) / kSegments, 0.5f + y / totalHeight};
+                    glm::vec2 uv{static_cast<float>(i) / segments, 0.5f + y / totalHeight};
                     Vertex({radius * n.x, y, radius * n.z}, n, uv);
                 }
                 ++rows;
             }
         }
-        const std::uint32_t stride = kSegments + 1;
+        const std::uint32_t stride = segments + 1;
         for (int row = 0; row + 1 < rows; ++row) {
-            for (int i = 0; i < kSegments; ++i) {
+            for (int i = 0; i < segments; ++i) {
                 std::uint32_t a = start + row * stride + i;
                 std::uint32_t b = a + 1, c = a + stride + 1, d = a + stride;
                 Quad(a, b, c, d);  // degenerate halves at the poles are dropped
@@ -96,8 +96,12 @@ void Finish(MeshData& m) {
 
 }  // namespace
 
-MeshData BuildProceduralMesh(MeshKind kind) {
+MeshData BuildProceduralMesh(MeshKind kind, MeshDetail detail) {
     Builder b;
+    if (detail == MeshDetail::Low) {
+        b.segments = 10;
+        b.rings = 6;
+    }
     switch (kind) {
         case MeshKind::Box:
             b.Face({0.5f, 0, 0}, {0, 0, 0.5f}, {0, 0.5f, 0}, {1, 0, 0});
@@ -115,14 +119,14 @@ MeshData BuildProceduralMesh(MeshKind kind) {
             break;
         case MeshKind::Cylinder: {
             std::uint32_t start = static_cast<std::uint32_t>(b.mesh.vertices.size());
-            for (int i = 0; i <= kSegments; ++i) {
-                float a = 2.0f * kPi * static_cast<float>(i) / kSegments;
+            for (int i = 0; i <= b.segments; ++i) {
+                float a = 2.0f * kPi * static_cast<float>(i) / b.segments;
                 glm::vec3 n{std::cos(a), 0, std::sin(a)};
-                float u = static_cast<float>(i) / kSegments;
+                float u = static_cast<float>(i) / b.segments;
                 b.Vertex({0.5f * n.x, -1.0f, 0.5f * n.z}, n, {u, 0});
                 b.Vertex({0.5f * n.x, 1.0f, 0.5f * n.z}, n, {u, 1});
             }
-            for (int i = 0; i < kSegments; ++i) {
+            for (int i = 0; i < b.segments; ++i) {
                 std::uint32_t a = start + 2 * i;
                 b.Quad(a, a + 2, a + 3, a + 1);
             }
@@ -133,18 +137,18 @@ MeshData BuildProceduralMesh(MeshKind kind) {
         case MeshKind::Cone: {
             const float radius = 0.5f, height = 1.0f;
             std::uint32_t start = static_cast<std::uint32_t>(b.mesh.vertices.size());
-            for (int i = 0; i <= kSegments; ++i) {
-                float a = 2.0f * kPi * static_cast<float>(i) / kSegments;
+            for (int i = 0; i <= b.segments; ++i) {
+                float a = 2.0f * kPi * static_cast<float>(i) / b.segments;
                 b.Vertex({radius * std::cos(a), -0.5f, radius * std::sin(a)},
                          {height * std::cos(a), radius, height * std::sin(a)},
-                         {static_cast<float>(i) / kSegments, 0});
+                         {static_cast<float>(i) / b.segments, 0});
             }
-            for (int i = 0; i < kSegments; ++i) {
+            for (int i = 0; i < b.segments; ++i) {
                 // Each slice has its own tip, with the normal halfway round it, so the shading stays smooth.
-                float mid = 2.0f * kPi * (static_cast<float>(i) + 0.5f) / kSegments;
+                float mid = 2.0f * kPi * (static_cast<float>(i) + 0.5f) / b.segments;
                 std::uint32_t tip =
                     b.Vertex({0, 0.5f, 0}, {height * std::cos(mid), radius, height * std::sin(mid)},
-                             {(static_cast<float>(i) + 0.5f) / kSegments, 1});
+                             {(static_cast<float>(i) + 0.5f) / b.segments, 1});
                 b.Triangle(start + i, start + i + 1, tip);
             }
             b.Disc(-0.5f, radius, -1.0f);

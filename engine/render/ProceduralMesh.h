@@ -22,6 +22,9 @@ struct MeshData {
     glm::vec3 boundsMax{0.0f};
 };
 
-MeshData BuildProceduralMesh(MeshKind kind);
+// Low detail is for shadows, where fewer sides do not show.
+enum class MeshDetail { Full, Low };
+
+MeshData BuildProceduralMesh(MeshKind kind, MeshDetail detail = MeshDetail::Full);
 
 }  // namespace engine::internal

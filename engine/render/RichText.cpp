@@ -21,7 +21,7 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-std::optional<glm::vec4> ParseColorValue(std::string_view v) {
+std::optional<Color> ParseColorValue(std::string_view v) {
     if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
         v = v.substr(1, v.size() - 2);
     if (!v.empty() && v[0] == '#') {
@@ -33,7 +33,7 @@ std::optional<glm::vec4> ParseColorValue(std::string_view v) {
             if (hi < 0 || lo < 0) return std::nullopt;
             channels[i / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
         }
-        return glm::vec4(channels[0], channels[1], channels[2], channels[3]);
+        return Color(channels[0], channels[1], channels[2], channels[3]);
     }
     struct Named {
         const char* name;
@@ -49,9 +49,9 @@ std::optional<glm::vec4> ParseColorValue(std::string_view v) {
     };
     for (const Named& n : names)
         if (EqualsIgnoreCase(v, n.name))
-            return glm::vec4(static_cast<float>((n.rgb >> 16) & 0xff) / 255.0f,
-                             static_cast<float>((n.rgb >> 8) & 0xff) / 255.0f,
-                             static_cast<float>(n.rgb & 0xff) / 255.0f, 1.0f);
+            return Color(static_cast<float>((n.rgb >> 16) & 0xff) / 255.0f,
+                         static_cast<float>((n.rgb >> 8) & 0xff) / 255.0f,
+                         static_cast<float>(n.rgb & 0xff) / 255.0f, 1.0f);
     return std::nullopt;
 }
 
@@ -59,20 +59,20 @@ enum class TagKind { None, Open, Close, Ignored };
 
 struct Tag {
     TagKind kind = TagKind::None;
-    glm::vec4 color{1.0f};
+    Color color;
 };
 
 Tag ReadTag(std::string_view body) {
-    if (EqualsIgnoreCase(body, "/color")) return {TagKind::Close};
+    if (EqualsIgnoreCase(body, "/color")) return {TagKind::Close, Color()};
     if (EqualsIgnoreCase(body, "b") || EqualsIgnoreCase(body, "/b") || EqualsIgnoreCase(body, "i") ||
         EqualsIgnoreCase(body, "/i"))
-        return {TagKind::Ignored};
+        return {TagKind::Ignored, Color()};
     if (body.size() > 6 && EqualsIgnoreCase(body.substr(0, 6), "color="))
         if (auto c = ParseColorValue(body.substr(6))) return {TagKind::Open, *c};
     return {};
 }
 
-void Append(std::vector<RichTextRun>& runs, std::string_view s, glm::vec4 color) {
+void Append(std::vector<RichTextRun>& runs, std::string_view s, Color color) {
     if (s.empty()) return;
     if (!runs.empty() && runs.back().color == color)
         runs.back().text.append(s);
@@ -82,9 +82,9 @@ void Append(std::vector<RichTextRun>& runs, std::string_view s, glm::vec4 color)
 
 }  // namespace
 
-std::vector<RichTextRun> ParseRichText(std::string_view text, glm::vec4 baseColor) {
+std::vector<RichTextRun> ParseRichText(std::string_view text, Color baseColor) {
     std::vector<RichTextRun> runs;
-    std::vector<glm::vec4> stack;
+    std::vector<Color> stack;
     auto current = [&] { return stack.empty() ? baseColor : stack.back(); };
     size_t literalStart = 0, i = 0;
     while (i < text.size()) {
@@ -98,7 +98,7 @@ std::vector<RichTextRun> ParseRichText(std::string_view text, glm::vec4 baseColo
         }
         Append(runs, text.substr(literalStart, i - literalStart), current());
         if (tag.kind == TagKind::Open)
-            stack.push_back({tag.color.r, tag.color.g, tag.color.b, tag.color.a * baseColor.a});
+            stack.push_back(Color(tag.color.r, tag.color.g, tag.color.b, tag.color.a * baseColor.a));
         if (tag.kind == TagKind::Close) stack.pop_back();
         i = close + 1;
         literalStart = i;

@@ -1,14 +1,15 @@
 #pragma once
-#include <glm/vec4.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/core/Math.h"
 
 namespace engine {
 
 struct RichTextRun {
     std::string text;
-    glm::vec4 color;
+    Color color;
     bool operator==(const RichTextRun&) const = default;
 };
 
@@ -17,7 +18,7 @@ struct RichTextRun {
 // the alpha by baseColor's. <b>, <i> and their closing tags are dropped. Anything that is not a
 // well-formed tag, and a </color> with nothing open, stays as literal text. Empty runs are left out;
 // neighbouring runs of the same colour are joined.
-std::vector<RichTextRun> ParseRichText(std::string_view text, glm::vec4 baseColor = glm::vec4(1.0f));
+std::vector<RichTextRun> ParseRichText(std::string_view text, Color baseColor = Color::white());
 
 // The text without its tags, as ParseRichText would show it.
 std::string StripRichText(std::string_view text);

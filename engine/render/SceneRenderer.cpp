@@ -188,7 +188,7 @@ std::unique_ptr<Texture2D> MakeSoftDot() {
 struct SceneRenderer::Impl {
     std::uint64_t context = 0;
     GlProgram lit, depth, particle;
-    std::array<GpuMesh, kMeshKindCount> meshes{};
+    std::array<GpuMesh, kMeshKindCount> meshes{}, shadowMeshes{};
     GLuint instanceBuffer = 0;
     GLuint shadowFbo = 0, shadowTexture = 0;
     GLuint particleVao = 0, particleVbo = 0, particleEbo = 0;
@@ -199,11 +199,12 @@ struct SceneRenderer::Impl {
     std::vector<ParticleVertex> particleVertices;
 
     ~Impl() {
-        for (GpuMesh& m : meshes) {
-            glDeleteVertexArrays(1, &m.vao);
-            glDeleteBuffers(1, &m.vbo);
-            glDeleteBuffers(1, &m.ebo);
-        }
+        for (auto* set : {&meshes, &shadowMeshes})
+            for (GpuMesh& m : *set) {
+                glDeleteVertexArrays(1, &m.vao);
+                glDeleteBuffers(1, &m.vbo);
+                glDeleteBuffers(1, &m.ebo);
+            }
         glDeleteBuffers(1, &instanceBuffer);
         glDeleteFramebuffers(1, &shadowFbo);
         glDeleteTextures(1, &shadowTexture);
@@ -212,10 +213,10 @@ struct SceneRenderer::Impl {
         glDeleteBuffers(1, &particleEbo);
     }
 
-    GpuMesh& Mesh(MeshKind kind) {
-        GpuMesh& m = meshes[static_cast<size_t>(kind)];
+    GpuMesh& Mesh(MeshKind kind, MeshDetail detail = MeshDetail::Full) {
+        GpuMesh& m = (detail == MeshDetail::Full ? meshes : shadowMeshes)[static_cast<size_t>(kind)];
         if (m.vao) return m;
-        MeshData data = BuildProceduralMesh(kind);
+        MeshData data = BuildProceduralMesh(kind, detail);
         glGenVertexArrays(1, &m.vao);
         glBindVertexArray(m.vao);
         glGenBuffers(1, &m.vbo);
@@ -456,7 +457,8 @@ void SceneRenderer::Draw(const SceneFrame& frame, int x, int y, int width, int h
         m.depth.Use();
         glUniformMatrix4fv(m.depth.Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
         for (const Group& g : casters) {
-            GpuMesh& mesh = m.Mesh(g.mesh);
+            // Shadows are soft and small on screen; fewer sides halve the vertex work of this pass.
+            GpuMesh& mesh = m.Mesh(g.mesh, MeshDetail::Low);
             glBindVertexArray(mesh.vao);
             m.PointInstances(g.first);
             glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
@@ -476,7 +478,7 @@ void SceneRenderer::Draw(const SceneFrame& frame, int x, int y, int width, int h
     if (frame.clearColor) {
         glClearColor(frame.background.r, frame.background.g, frame.background.b, frame.background.a);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    } else {
+    } else if (frame.clearDepth) {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
     glDisable(GL_SCISSOR_TEST);

@@ -57,7 +57,8 @@ struct LightSetup {
 struct SceneFrame {
     CameraPose camera;
     glm::vec4 background{0.0f, 0.0f, 0.0f, 1.0f};
-    bool clearColor = true;
+    bool clearColor = true;  // clears depth too
+    bool clearDepth = true;
     std::optional<LightSetup> light;  // none: ambient light only
     float shadowDistance = 80.0f;     // shadows are drawn this far from the camera
     std::vector<DrawItem> items;

@@ -5,7 +5,7 @@
 
 #include "engine/render/Font.h"
 
-namespace engine {
+namespace engine::internal {
 
 std::vector<char32_t> DecodeUtf8(std::string_view text) {
     std::vector<char32_t> out;
@@ -49,24 +49,25 @@ bool IsSpace(char32_t c) { return c == U' ' || c == U'\t'; }
 std::vector<Char> Flatten(const std::vector<RichTextRun>& runs) {
     std::vector<Char> chars;
     for (const RichTextRun& run : runs)
-        for (char32_t cp : DecodeUtf8(run.text)) chars.push_back({cp == U'\t' ? U' ' : cp, run.color});
+        for (char32_t cp : DecodeUtf8(run.text))
+            chars.push_back({cp == U'\t' ? U' ' : cp, {run.color.r, run.color.g, run.color.b, run.color.a}});
     return chars;
 }
 
-float Advance(internal::Font& font, int px, const std::vector<Char>& chars, size_t i, size_t lineBegin) {
+float Advance(Font& font, int px, const std::vector<Char>& chars, size_t i, size_t lineBegin) {
     const auto& g = font.GetGlyph(px, chars[i].cp);
     float kern = i > lineBegin ? font.Kerning(px, font.GetGlyph(px, chars[i - 1].cp).index, g.index) : 0.0f;
     return g.advance + kern;
 }
 
-float Width(internal::Font& font, int px, const std::vector<Char>& chars, size_t begin, size_t end) {
+float Width(Font& font, int px, const std::vector<Char>& chars, size_t begin, size_t end) {
     while (end > begin && IsSpace(chars[end - 1].cp)) --end;
     float w = 0.0f;
     for (size_t i = begin; i < end; ++i) w += Advance(font, px, chars, i, begin);
     return w;
 }
 
-std::vector<Line> BreakLines(internal::Font& font, int px, const std::vector<Char>& chars, float maxWidth) {
+std::vector<Line> BreakLines(Font& font, int px, const std::vector<Char>& chars, float maxWidth) {
     std::vector<Line> lines;
     size_t begin = 0;
     float x = 0.0f;
@@ -98,11 +99,11 @@ std::vector<Line> BreakLines(internal::Font& font, int px, const std::vector<Cha
 
 }  // namespace
 
-TextLayoutResult LayoutText(internal::Font& font, const std::vector<RichTextRun>& runs, glm::vec2 rectMin,
+TextLayoutResult LayoutText(Font& font, const std::vector<RichTextRun>& runs, glm::vec2 rectMin,
                             glm::vec2 rectSize, const TextStyle& style, float pixelsPerUnit) {
     TextLayoutResult result;
     float ppu = pixelsPerUnit > 0.0f ? pixelsPerUnit : 1.0f;
-    int px = internal::Font::PixelSizeFor(style.fontSize * ppu);
+    int px = Font::PixelSizeFor(style.fontSize * ppu);
     // Glyphs come from the atlas at a whole pixel size; scale them to the exact requested size.
     float unit = std::max(style.fontSize, 1e-6f) / static_cast<float>(px);  // caller units per atlas pixel
     result.atlas = font.Atlas(px);
@@ -152,11 +153,11 @@ TextLayoutResult LayoutText(internal::Font& font, const std::vector<RichTextRun>
     return result;
 }
 
-glm::vec2 MeasureText(internal::Font& font, const std::vector<RichTextRun>& runs, const TextStyle& style,
+glm::vec2 MeasureText(Font& font, const std::vector<RichTextRun>& runs, const TextStyle& style,
                       float pixelsPerUnit) {
     TextStyle unwrapped = style;
     unwrapped.wrap = false;
     return LayoutText(font, runs, {0, 0}, {0, 0}, unwrapped, pixelsPerUnit).size;
 }
 
-}  // namespace engine
+}  // namespace engine::internal

@@ -5,28 +5,14 @@
 #include <vector>
 
 #include "engine/render/RichText.h"
+#include "engine/render/TextStyle.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine {
 
-enum class TextAnchor {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight,
-};
+namespace internal {
 
-struct TextStyle {
-    float fontSize = 14.0f;  // em size in the caller's units
-    TextAnchor alignment = TextAnchor::UpperLeft;
-    bool wrap = true;          // break lines at the rectangle's width; false lets them run past it
-    float lineSpacing = 1.0f;  // multiplies the font's line height
-};
+class Font;
 
 struct TextGlyphQuad {
     glm::vec2 min, max;  // caller's units, y up
@@ -41,20 +27,17 @@ struct TextLayoutResult {
     int lineCount = 0;
 };
 
-namespace internal {
-class Font;
-}
-
 // Lays runs out in the rectangle [rectMin, rectMin + rectSize], y up. pixelsPerUnit says how many
 // screen pixels one unit covers, so glyphs are rasterised at the size they appear.
-TextLayoutResult LayoutText(internal::Font& font, const std::vector<RichTextRun>& runs, glm::vec2 rectMin,
+TextLayoutResult LayoutText(Font& font, const std::vector<RichTextRun>& runs, glm::vec2 rectMin,
                             glm::vec2 rectSize, const TextStyle& style, float pixelsPerUnit = 1.0f);
 
 // Width of the widest line with no wrapping, and the height of those lines.
-glm::vec2 MeasureText(internal::Font& font, const std::vector<RichTextRun>& runs, const TextStyle& style,
+glm::vec2 MeasureText(Font& font, const std::vector<RichTextRun>& runs, const TextStyle& style,
                       float pixelsPerUnit = 1.0f);
 
 // Decodes UTF-8; malformed bytes become U+FFFD.
 std::vector<char32_t> DecodeUtf8(std::string_view text);
 
+}  // namespace internal
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <stdexcept>
 
 #include "engine/render/GpuResources.h"
@@ -70,7 +71,10 @@ bool Texture2D::SavePng(const std::string& path, std::string* error) const {
         reinterpret_cast<const std::uint8_t*>(pixels_.data() + static_cast<size_t>(height_ - 1) * width_);
     // A negative stride walks the bottom-up rows from the top.
     if (!stbi_write_png(path.c_str(), width_, height_, 4, bottomRow, -width_ * 4)) {
-        if (error) *error = "cannot write '" + path + "'";
+        std::error_code ec;
+        auto folder = std::filesystem::path(path).parent_path();
+        bool missing = !folder.empty() && !std::filesystem::is_directory(folder, ec);
+        if (error) *error = "cannot write '" + path + "'" + (missing ? ": no folder " + folder.string() : "");
         return false;
     }
     return true;

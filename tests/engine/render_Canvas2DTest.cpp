@@ -52,9 +52,9 @@ TEST(Canvas2D, TheTransformTakesLocalUnitsToPixels) {
     EXPECT_EQ(glm::vec2(c.vertices()[0].position), glm::vec2(50, 60));
     EXPECT_EQ(glm::vec2(c.vertices()[2].position), glm::vec2(70, 70));
     // Text measured in local units comes out the same whatever the scale.
-    glm::vec2 scaled = c.MeasureText("Score 100", TextStyle{});
+    Vector2 scaled = c.MeasureText("Score 100", TextStyle{});
     c.ResetTransform();
-    glm::vec2 plain = c.MeasureText("Score 100", TextStyle{});
+    Vector2 plain = c.MeasureText("Score 100", TextStyle{});
     EXPECT_NEAR(scaled.x, plain.x, plain.x * 0.1f);
 }
 

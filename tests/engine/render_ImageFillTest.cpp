@@ -7,18 +7,18 @@
 namespace engine {
 namespace {
 
-float Area(const std::vector<glm::vec2>& tris) {
+float Area(const std::vector<Vector2>& tris) {
     float a = 0.0f;
     for (size_t i = 0; i + 2 < tris.size(); i += 3) {
-        glm::vec2 u = tris[i + 1] - tris[i], v = tris[i + 2] - tris[i];
+        Vector2 u = tris[i + 1] - tris[i], v = tris[i + 2] - tris[i];
         a += std::abs(u.x * v.y - u.y * v.x) * 0.5f;
     }
     return a;
 }
 
-bool Covers(const std::vector<glm::vec2>& tris, glm::vec2 p) {
+bool Covers(const std::vector<Vector2>& tris, Vector2 p) {
     for (size_t i = 0; i + 2 < tris.size(); i += 3) {
-        auto side = [&](glm::vec2 a, glm::vec2 b) {
+        auto side = [&](Vector2 a, Vector2 b) {
             return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
         };
         float d0 = side(tris[i], tris[i + 1]), d1 = side(tris[i + 1], tris[i + 2]),
@@ -36,8 +36,8 @@ struct Case {
     float amount;
     bool clockwise;
     float area;
-    glm::vec2 inside;
-    glm::vec2 outside;
+    Vector2 inside;
+    Vector2 outside;
 };
 
 class FillCases : public ::testing::TestWithParam<Case> {};
@@ -49,7 +49,7 @@ TEST_P(FillCases, CoversTheExpectedPartOfTheSquare) {
     EXPECT_NEAR(Area(tris), c.area, 1e-4f);
     EXPECT_TRUE(Covers(tris, c.inside)) << "should cover " << c.inside.x << "," << c.inside.y;
     EXPECT_FALSE(Covers(tris, c.outside)) << "should leave " << c.outside.x << "," << c.outside.y;
-    for (glm::vec2 p : tris) {
+    for (Vector2 p : tris) {
         EXPECT_GE(p.x, -1e-5f);
         EXPECT_LE(p.x, 1 + 1e-5f);
         EXPECT_GE(p.y, -1e-5f);

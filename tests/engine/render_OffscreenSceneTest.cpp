@@ -137,7 +137,7 @@ TEST_F(OffscreenScene, DrawsParticlesAndTheInterfaceOverTheScene) {
     canvas.DrawFilledQuad({400, 20, 100, 100}, {0, 1, 0, 1}, FillMethod::Horizontal, 0, 0.5f, true);
     TextStyle style;
     style.fontSize = 40;
-    canvas.DrawText({20, 860, 500, 80}, "Lane <color=#00FF00>Siege</color>", {1, 1, 1, 1}, style);
+    canvas.DrawText({20, 860, 500, 80}, "Lane <color=#00FF00>Siege</color>", Color::white(), style);
     canvas_->Draw(canvas, 540, 960);
     Texture2D image = window_->ReadPixels();
     EXPECT_EQ(image.GetPixel(70, 50), (Texture2D::Pixel{0, 255, 0, 255}));

@@ -5,10 +5,10 @@
 namespace engine {
 namespace {
 
-const glm::vec4 kWhite{1, 1, 1, 1};
-const glm::vec4 kRed{1, 0, 0, 1};
-const glm::vec4 kGreen{0, 1, 0, 1};
-const glm::vec4 kBlue{0, 0, 1, 1};
+const Color kWhite{1, 1, 1, 1};
+const Color kRed{1, 0, 0, 1};
+const Color kGreen{0, 1, 0, 1};
+const Color kBlue{0, 0, 1, 1};
 
 struct Case {
     const char* name;
@@ -24,8 +24,11 @@ TEST_P(ParseRichTextCases, SplitsTheTextIntoColouredRuns) {
     ASSERT_EQ(runs.size(), c.runs.size()) << c.text;
     for (size_t i = 0; i < runs.size(); ++i) {
         EXPECT_EQ(runs[i].text, c.runs[i].text) << c.text << " run " << i;
-        for (int k = 0; k < 4; ++k)
-            EXPECT_NEAR(runs[i].color[k], c.runs[i].color[k], 1e-6f) << c.text << " run " << i;
+        const Color &got = runs[i].color, &want = c.runs[i].color;
+        EXPECT_NEAR(got.r, want.r, 1e-6f) << c.text << " run " << i;
+        EXPECT_NEAR(got.g, want.g, 1e-6f) << c.text << " run " << i;
+        EXPECT_NEAR(got.b, want.b, 1e-6f) << c.text << " run " << i;
+        EXPECT_NEAR(got.a, want.a, 1e-6f) << c.text << " run " << i;
     }
 }
 
@@ -35,10 +38,12 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"Plain", "plain text", {{"plain text", kWhite}}},
         Case{"SixDigits", "<color=#FF0000>red</color> after", {{"red", kRed}, {" after", kWhite}}},
         Case{"LowerCaseDigits", "<color=#00ff00>x</color>", {{"x", kGreen}}},
-        Case{"HalfChannel", "<color=#804020>x</color>", {{"x", {128 / 255.0f, 64 / 255.0f, 32 / 255.0f, 1}}}},
+        Case{"HalfChannel",
+             "<color=#804020>x</color>",
+             {{"x", Color(128 / 255.0f, 64 / 255.0f, 32 / 255.0f, 1)}}},
         Case{"EightDigitsTransparent",
              "Hel<color=#00000000>lo</color>",
-             {{"Hel", kWhite}, {"lo", {0, 0, 0, 0}}}},
+             {{"Hel", kWhite}, {"lo", Color(0, 0, 0, 0)}}},
         Case{"Nested",
              "a<color=#FF0000>b<color=#00FF00>c</color>d</color>e",
              {{"a", kWhite}, {"b", kRed}, {"c", kGreen}, {"d", kRed}, {"e", kWhite}}},
@@ -56,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RichText, TagAlphaIsScaledByTheBaseColoursAlpha) {
-    auto runs = ParseRichText("a<color=#FF000080>b</color>", {1, 1, 1, 0.5f});
+    auto runs = ParseRichText("a<color=#FF000080>b</color>", Color(1, 1, 1, 0.5f));
     ASSERT_EQ(runs.size(), 2u);
     EXPECT_FLOAT_EQ(runs[0].color.a, 0.5f);
     EXPECT_NEAR(runs[1].color.a, 0.5f * 128.0f / 255.0f, 1e-6f);

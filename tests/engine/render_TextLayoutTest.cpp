@@ -7,17 +7,17 @@
 #include "engine/render/Font.h"
 #include "engine/render/TextLayout.h"
 
-namespace engine {
+namespace engine::internal {
 namespace {
 
 class TextLayoutTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        font_ = internal::Font::Default();
+        font_ = Font::Default();
         ASSERT_NE(font_, nullptr) << "font " << LANESIEGE_FONT_FILE << " missing";
     }
     TextLayoutResult Layout(const std::string& text, glm::vec2 size, TextStyle style, float ppu = 1.0f) {
-        return LayoutText(*font_, {{text, glm::vec4(1.0f)}}, {10.0f, 20.0f}, size, style, ppu);
+        return LayoutText(*font_, {{text, Color::white()}}, {10.0f, 20.0f}, size, style, ppu);
     }
     static glm::vec2 Min(const TextLayoutResult& r) {
         glm::vec2 m(1e9f);
@@ -29,7 +29,7 @@ protected:
         for (const auto& q : r.quads) m = glm::max(m, q.max);
         return m;
     }
-    internal::Font* font_ = nullptr;
+    Font* font_ = nullptr;
 };
 
 TEST_F(TextLayoutTest, LongTextWrapsInsideTheRectangle) {
@@ -69,16 +69,17 @@ TEST_F(TextLayoutTest, NewlinesStartNewLines) {
 }
 
 struct AnchorCase {
-    TextAnchor anchor;
+    TextAlignment anchor;
     int column, row;  // 0 left/upper, 1 centre/middle, 2 right/lower
 };
 
 TEST_F(TextLayoutTest, AlignmentPlacesTheTextInTheRectangle) {
     const glm::vec2 size{300, 200};
-    const AnchorCase cases[] = {
-        {TextAnchor::UpperLeft, 0, 0},  {TextAnchor::UpperCenter, 1, 0},  {TextAnchor::UpperRight, 2, 0},
-        {TextAnchor::MiddleLeft, 0, 1}, {TextAnchor::MiddleCenter, 1, 1}, {TextAnchor::MiddleRight, 2, 1},
-        {TextAnchor::LowerLeft, 0, 2},  {TextAnchor::LowerCenter, 1, 2},  {TextAnchor::LowerRight, 2, 2}};
+    const AnchorCase cases[] = {{TextAlignment::UpperLeft, 0, 0},    {TextAlignment::UpperCenter, 1, 0},
+                                {TextAlignment::UpperRight, 2, 0},   {TextAlignment::MiddleLeft, 0, 1},
+                                {TextAlignment::MiddleCenter, 1, 1}, {TextAlignment::MiddleRight, 2, 1},
+                                {TextAlignment::LowerLeft, 0, 2},    {TextAlignment::LowerCenter, 1, 2},
+                                {TextAlignment::LowerRight, 2, 2}};
     for (const AnchorCase& c : cases) {
         TextStyle style;
         style.fontSize = 24;
@@ -98,7 +99,7 @@ TEST_F(TextLayoutTest, AlignmentPlacesTheTextInTheRectangle) {
 
 TEST_F(TextLayoutTest, GlyphsTakeTheColourOfTheirRun) {
     TextStyle style;
-    auto runs = ParseRichText("ab<color=#FF0000>cd</color>", {1, 1, 1, 1});
+    auto runs = ParseRichText("ab<color=#FF0000>cd</color>");
     auto r = LayoutText(*font_, runs, {0, 0}, {200, 50}, style);
     ASSERT_EQ(r.quads.size(), 4u);
     EXPECT_EQ(r.quads[0].color, glm::vec4(1, 1, 1, 1));
@@ -119,7 +120,7 @@ TEST_F(TextLayoutTest, SizeScalesWithFontSizeAndNotWithPixelDensity) {
     TextStyle small, big;
     small.fontSize = 20;
     big.fontSize = 40;
-    std::vector<RichTextRun> runs{{"Level 12", glm::vec4(1)}};
+    std::vector<RichTextRun> runs{{"Level 12", Color::white()}};
     glm::vec2 a = MeasureText(*font_, runs, small), b = MeasureText(*font_, runs, big);
     EXPECT_NEAR(b.x / a.x, 2.0f, 0.1f);
     EXPECT_NEAR(b.y / a.y, 2.0f, 0.1f);
@@ -135,4 +136,4 @@ TEST(Utf8, DecodesMultiByteAndReplacesBrokenBytes) {
 }
 
 }  // namespace
-}  // namespace engine
+}  // namespace engine::internal
