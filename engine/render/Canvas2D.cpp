@@ -135,12 +135,15 @@ void Canvas2D::DrawText(Rect r, std::string_view text, Color color, const TextSt
         DrawText(r, std::vector<RichTextRun>{{std::string(text), color}}, style);
 }
 
-Vector2 Canvas2D::MeasureText(std::string_view text, const TextStyle& style, bool richText) const {
+Vector2 Canvas2D::MeasureText(std::string_view text, const TextStyle& style, float wrapWidth, bool richText) {
     internal::Font* font = internal::Font::Default();
     if (!font) return {0.0f, 0.0f};
     std::vector<RichTextRun> runs =
         richText ? ParseRichText(text) : std::vector<RichTextRun>{{std::string(text), Color::white()}};
-    glm::vec2 size = internal::MeasureText(*font, runs, style, PixelsPerUnit({0.0f, 0.0f}));
+    TextStyle s = style;
+    s.wrap = style.wrap && wrapWidth > 0.0f;
+    glm::vec2 size =
+        internal::LayoutText(*font, runs, {0.0f, 0.0f}, {s.wrap ? wrapWidth : 0.0f, 0.0f}, s).size;
     return {size.x, size.y};
 }
 

@@ -66,8 +66,11 @@ public:
     void DrawText(Rect rect, std::string_view text, Color color, const TextStyle& style,
                   bool richText = true);
 
-    // Size of the text in local units under the current transform, unwrapped. Works without a window.
-    Vector2 MeasureText(std::string_view text, const TextStyle& style, bool richText = true) const;
+    // Size of the text in the style's units: the widest line and the height of all lines. With a
+    // wrapWidth (and style.wrap) lines break at that width; otherwise only at line breaks. Works
+    // without a window, so layout is the same headless.
+    static Vector2 MeasureText(std::string_view text, const TextStyle& style, float wrapWidth = 0.0f,
+                               bool richText = true);
     // Screen pixels per local unit at a point, from the current transform.
     float PixelsPerUnit(Vector2 local) const;
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "engine/core/Enum.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -18,3 +19,7 @@ enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 std::vector<Vector2> ComputeFillTriangles(FillMethod method, int origin, float amount, bool clockwise);
 
 }  // namespace engine
+
+ENGINE_ENUM(engine::FillMethod, {"Horizontal", engine::FillMethod::Horizontal},
+            {"Vertical", engine::FillMethod::Vertical}, {"Radial90", engine::FillMethod::Radial90},
+            {"Radial180", engine::FillMethod::Radial180}, {"Radial360", engine::FillMethod::Radial360});

@@ -534,6 +534,12 @@ void SceneRenderer::Draw(const SceneFrame& frame, int x, int y, int width, int h
                 glBlendFunc(GL_SRC_ALPHA, GL_ONE);
             else
                 glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            // Flat pictures show from both sides, as sprites do.
+            bool flat = it.mesh == MeshKind::Quad || it.mesh == MeshKind::Plane;
+            if (flat)
+                glDisable(GL_CULL_FACE);
+            else
+                glEnable(GL_CULL_FACE);
             GpuMesh& mesh = m.Mesh(it.mesh);
             glBindVertexArray(mesh.vao);
             m.PointInstances(transparentFirst + i);
@@ -543,6 +549,7 @@ void SceneRenderer::Draw(const SceneFrame& frame, int x, int y, int width, int h
             ++stats_.drawCalls;
             ++stats_.instances;
         }
+        glEnable(GL_CULL_FACE);
     }
 
     if (!frame.particles.empty()) {

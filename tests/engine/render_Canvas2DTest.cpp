@@ -51,11 +51,18 @@ TEST(Canvas2D, TheTransformTakesLocalUnitsToPixels) {
     ASSERT_EQ(c.vertices().size(), 4u);
     EXPECT_EQ(glm::vec2(c.vertices()[0].position), glm::vec2(50, 60));
     EXPECT_EQ(glm::vec2(c.vertices()[2].position), glm::vec2(70, 70));
-    // Text measured in local units comes out the same whatever the scale.
-    Vector2 scaled = c.MeasureText("Score 100", TextStyle{});
-    c.ResetTransform();
-    Vector2 plain = c.MeasureText("Score 100", TextStyle{});
-    EXPECT_NEAR(scaled.x, plain.x, plain.x * 0.1f);
+}
+
+TEST(Canvas2D, MeasuredTextWrapsOnlyWhenGivenAWidth) {
+    TextStyle style;
+    style.fontSize = 20;
+    Vector2 line = Canvas2D::MeasureText("wave after wave after wave", style);
+    Vector2 wrapped = Canvas2D::MeasureText("wave after wave after wave", style, 100.0f);
+    EXPECT_GT(line.x, 100.0f);
+    EXPECT_LE(wrapped.x, 100.0f);
+    EXPECT_GT(wrapped.y, line.y * 2.0f);
+    EXPECT_EQ(Canvas2D::MeasureText("<color=#FF0000>wave</color>", style).x,
+              Canvas2D::MeasureText("wave", style).x);
 }
 
 TEST(Canvas2D, ResetEmptiesTheFrame) {

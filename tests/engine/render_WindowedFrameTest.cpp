@@ -161,7 +161,8 @@ TEST_F(WindowedFrame, ParticlesAndSpritesShow) {
     fx->startColor = fx->endColor = Color(0.1f, 0.95f, 0.1f);
     auto* ring = GameObject::Create("ring")->AddComponent<SpriteRenderer>();
     ring->transform().SetPosition({-2, 0.05f, 0});
-    ring->transform().SetRotation(Quaternion::Euler(90, 0, 0));
+    ring->transform().SetRotation(
+        Quaternion::Euler(-90, 0, 0));  // facing the ground: sprites show both sides
     ring->size = {1.5f, 1.5f};
     ring->color = Color(0.9f, 0.1f, 0.1f, 1.0f);
     Frames(2);
