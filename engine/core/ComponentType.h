@@ -21,6 +21,7 @@ enum CallbackBits : uint32_t {
     kCallUpdate = 1u << 2,
     kCallLateUpdate = 1u << 3,
     kCallTrigger = 1u << 4,
+    kCallTriggerExit = 1u << 5,
 };
 
 // What the engine knows of a component type: its name in scene files, execution order, which

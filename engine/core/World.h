@@ -35,6 +35,7 @@ public:
     void RunUpdate();
     void RunLateUpdate();
     void DeliverTrigger(Component& c, Collider& other);
+    void DeliverTriggerExit(Component& c, Collider& other);
     void ProcessDestroyQueue(double now);
 
     Scene& activeScene() { return *active_; }

@@ -1,0 +1,117 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/navigation/NavMeshData.h"
+#include "engine/navigation/NavMeshQuery.h"
+
+class dtCrowd;
+
+namespace engine::internal {
+
+// A crowd slot index plus a generation: removing an agent bumps the generation, so old handles read as stale.
+struct NavAgentHandle {
+    std::uint32_t index = 0;
+    std::uint32_t generation = 0;  // 0 is the null handle
+    explicit operator bool() const { return generation != 0; }
+    friend bool operator==(NavAgentHandle, NavAgentHandle) = default;
+};
+
+struct NavAgentParams {
+    float radius = 0.5f;            // [m, > 0]
+    float height = 2.0f;            // [m, > 0]
+    float maxSpeed = 3.5f;          // [m/s, >= 0]
+    float acceleration = 8.0f;      // [m/s^2, >= 0]
+    float stoppingDistance = 0.0f;  // holds still this close to its destination [m, >= 0]
+    float separationWeight = 2.0f;  // how hard it keeps clear of its neighbours [>= 0]
+};
+
+// Agents on a DetourCrowd. Agents live on even without a mesh (off the mesh, standing still) and are
+// placed again whenever a mesh is set, keeping their destinations: a rebake does not interrupt them.
+// Calls with a stale handle do nothing and return false / zero.
+class NavCrowd {
+public:
+    NavCrowd();
+    ~NavCrowd();
+    NavCrowd(const NavCrowd&) = delete;
+    NavCrowd& operator=(const NavCrowd&) = delete;
+
+    // Swaps the mesh (null clears it). Live agents are re-sampled onto the new mesh at their current
+    // positions and head for their destinations again. Cost: one placement and one path request per agent.
+    void SetNavMesh(std::shared_ptr<const NavMeshData> mesh);
+    const std::shared_ptr<const NavMeshData>& navMesh() const { return mesh_; }
+    // Nearest-point queries on the current mesh; null without one.
+    const NavMeshQuery* query() const { return query_.get(); }
+
+    NavAgentHandle AddAgent(glm::vec3 position, const NavAgentParams& params);
+    bool RemoveAgent(NavAgentHandle agent);
+    bool IsValid(NavAgentHandle agent) const;
+    int agentCount() const { return liveCount_; }
+
+    void SetParams(NavAgentHandle agent, const NavAgentParams& params);
+    const NavAgentParams* Params(NavAgentHandle agent) const;
+
+    // Heads for the nearest mesh point to target. False when the agent is off the mesh or no mesh point
+    // lies near target; the agent then keeps its previous orders.
+    bool SetDestination(NavAgentHandle agent, glm::vec3 target);
+    void ResetPath(NavAgentHandle agent);
+    // A stopped agent brakes and waits, keeping its destination for when it resumes.
+    void SetStopped(NavAgentHandle agent, bool stopped);
+    bool IsStopped(NavAgentHandle agent) const;
+    // Moves the agent at once to the mesh point nearest to position, keeping its destination. False when
+    // no mesh point is near: an agent on the mesh then stays put, one off the mesh stands at position.
+    bool Warp(NavAgentHandle agent, glm::vec3 position);
+
+    bool IsOnNavMesh(NavAgentHandle agent) const;
+    glm::vec3 Position(NavAgentHandle agent) const;
+    glm::vec3 Velocity(NavAgentHandle agent) const;
+    glm::vec3 Destination(NavAgentHandle agent) const;
+    bool HasPath(NavAgentHandle agent) const;
+    bool PathPending(NavAgentHandle agent) const;
+    // Along the path corners; infinity while the path is pending, 0 without a destination.
+    float RemainingDistance(NavAgentHandle agent) const;
+
+    // Steps every agent by dt seconds; dt <= 0 moves nothing.
+    void Update(float dt);
+
+private:
+    struct Slot {
+        std::uint32_t generation = 1;
+        bool live = false;
+        int crowdIndex = -1;  // -1: off the mesh
+        NavAgentParams params;
+        glm::vec3 position{0.0f};
+        bool hasTarget = false;
+        glm::vec3 target{0.0f};      // as asked
+        glm::vec3 meshTarget{0.0f};  // its nearest mesh point
+        std::uint64_t targetPolygon = 0;
+        glm::vec3 velocity{0.0f};  // carried over when the crowd is rebuilt
+        bool stopped = false;
+        bool holding = false;  // within stoppingDistance, braking
+    };
+
+    Slot* Find(NavAgentHandle agent);
+    const Slot* Find(NavAgentHandle agent) const;
+    void DetachAll();
+    void RebuildCrowd(int capacity, float maxRadius);
+    void Place(Slot& slot);
+    void Unplace(Slot& slot);
+    bool SampleTarget(glm::vec3 target, NavSample& out) const;
+    void ApplyOrders(Slot& slot);
+    void ApplyParams(const Slot& slot);
+    float CornerDistance(const Slot& slot) const;
+
+    std::shared_ptr<const NavMeshData> mesh_;
+    std::unique_ptr<NavMeshQuery> query_;
+    dtCrowd* crowd_ = nullptr;
+    int capacity_ = 64;
+    float maxRadius_ = 1.0f;
+    std::vector<Slot> slots_;
+    std::vector<std::uint32_t> free_;
+    int liveCount_ = 0;
+};
+
+}  // namespace engine::internal

@@ -1,0 +1,13 @@
+#include "engine/navigation/NavMeshData.h"
+
+#include <DetourNavMesh.h>
+
+namespace engine::internal {
+
+NavMeshData::NavMeshData(dtNavMesh* mesh, const NavMeshBuildSettings& settings, glm::vec3 boundsMin,
+                         glm::vec3 boundsMax, int polygonCount)
+    : mesh_(mesh), settings_(settings), boundsMin_(boundsMin), boundsMax_(boundsMax), polygonCount_(polygonCount) {}
+
+NavMeshData::~NavMeshData() { dtFreeNavMesh(mesh_); }
+
+}  // namespace engine::internal

@@ -1,0 +1,36 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+
+namespace ZELK {
+
+// Camera roles of the toolkit's vocabulary; nothing switches cameras by them.
+enum class CamID : int {
+    preinitial = -1,
+    main = 0,
+    action_1 = 1,
+    action_2 = 2,
+    action_3 = 3,
+    action_4 = 4,
+    action_5 = 5,
+    celebration = 11,
+    deathcam = 12,
+};
+
+// Registers the camera on its own object as the main camera; wakes before every other game component.
+class CamKeep : public engine::Component {
+public:
+    static constexpr int executionOrder = -200000;
+
+    void Awake() override;
+
+    // The camera registered by the last CamKeep that woke; logs "Camera not set" and returns none
+    // when it is missing.
+    static engine::GameObject* main();
+
+private:
+    static engine::Ref<engine::GameObject> _main;
+    static const bool resetRegistered_;
+};
+
+}  // namespace ZELK
