@@ -5,6 +5,7 @@
 namespace engine {
 
 class Canvas;
+class Canvas2D;
 class RectTransform;
 
 // Base of everything an interface draws in its RectTransform (images, text labels). A graphic with
@@ -24,6 +25,8 @@ public:
 
     // Whether the graphic takes a pointer at this screen point.
     virtual bool Raycast(Vector2 screenPoint) const;
+    // Draws in the element's own units; the caller has set the canvas's transform to the element's.
+    virtual void Draw(Canvas2D& canvas) const = 0;
 
 protected:
     template <class V>

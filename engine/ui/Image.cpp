@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "engine/core/Fields.h"
+#include "engine/render/Canvas2D.h"
+#include "engine/render/PictureCache.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -92,6 +94,19 @@ bool Image::IsFilledAt(Vector2 p) const {
     float angle = fillClockwise ? -ccw : ccw;
     if (angle < 0) angle += 360.0f;
     return angle <= a * s.span + 1e-4f;
+}
+
+void Image::Draw(Canvas2D& canvas) const {
+    RectTransform* rt = rectTransform();
+    if (!rt) return;
+    Rect r = rt->rect();
+    Canvas2D::Rect area{r.x, r.y, r.width, r.height};
+    std::shared_ptr<Texture2D> texture = picture ? PictureCache::Get(picture.path()) : nullptr;
+    if (imageType == Type::Filled)
+        canvas.DrawFilledQuad(area, drawColor(), fillMethod, fillOrigin, shownFraction(), fillClockwise,
+                              texture);
+    else
+        canvas.DrawQuad(area, drawColor(), texture);
 }
 
 }  // namespace engine

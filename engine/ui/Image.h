@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/render/ImageFill.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PictureRef.h"
 #include "engine/ui/Rect.h"
@@ -14,7 +15,7 @@ namespace engine {
 class Image final : public Graphic {
 public:
     enum class Type { Simple, Filled };
-    enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
+    using FillMethod = engine::FillMethod;
 
     PictureRef picture;  // none: a plain rectangle of the colour
     Type imageType = Type::Simple;
@@ -41,6 +42,8 @@ public:
     Rect filledRect() const;
     // Whether a point of the rectangle, in fractions of its width and height, is drawn.
     bool IsFilledAt(Vector2 normalized) const;
+
+    void Draw(Canvas2D& canvas) const override;
 };
 
 }  // namespace engine
@@ -48,8 +51,3 @@ public:
 #include "engine/core/Enum.h"
 ENGINE_ENUM(engine::Image::Type, {"Simple", engine::Image::Type::Simple},
             {"Filled", engine::Image::Type::Filled});
-ENGINE_ENUM(engine::Image::FillMethod, {"Horizontal", engine::Image::FillMethod::Horizontal},
-            {"Vertical", engine::Image::FillMethod::Vertical},
-            {"Radial90", engine::Image::FillMethod::Radial90},
-            {"Radial180", engine::Image::FillMethod::Radial180},
-            {"Radial360", engine::Image::FillMethod::Radial360});

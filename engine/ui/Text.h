@@ -24,6 +24,8 @@ public:
         v("richText", richText);
         v("raycastTarget", raycastTarget);
     }
+
+    void Draw(Canvas2D& canvas) const override;
 };
 
 }  // namespace engine

@@ -9,9 +9,11 @@
 namespace engine {
 
 class Canvas;
+class Canvas2D;
 
 // Keeps the enabled canvases and brings their layout up to date before Update and again before
-// drawing. Headless runs do everything but draw.
+// drawing; the renderer then draws them over the scene, world-space canvases first, screen overlays
+// on top. Headless runs do everything but draw.
 class UiService : public Service {
 public:
     explicit UiService(Application& app);
@@ -25,16 +27,19 @@ public:
     // Runs the layout groups and places every element of every enabled canvas.
     void UpdateLayout();
 
-    // How world points reach the screen; the renderer sets this from its camera. Without it,
-    // world-space canvases have no screen place and take no pointer events.
+    // How world points reach the screen: this mapping when set, else the main camera. Without
+    // either, world-space canvases have no screen place, take no pointer events and are not drawn.
     using WorldToScreen = std::function<bool(Vector3 world, Vector2& screen)>;
     void SetWorldToScreen(WorldToScreen mapping) { worldToScreen_ = std::move(mapping); }
     bool ProjectWorldPoint(Vector3 world, Vector2& screen) const;
 
+    void FrameBegin() override;
     void BeforeUpdate() override { UpdateLayout(); }
     void AfterLateUpdate() override { UpdateLayout(); }
 
 private:
+    void Draw(Canvas2D& canvas);
+    bool drawHooked_ = false;
     std::vector<Ref<Canvas>> canvases_;
     WorldToScreen worldToScreen_;
 };

@@ -5,13 +5,14 @@
 #include <fstream>
 
 #include "engine/core/Scene.h"
+#include "engine/render/ImageFill.h"
 #include "ui_fixture.h"
 
 using namespace engine;
 
-class ImageFill : public UiTest {};
+class UiImageFill : public UiTest {};
 
-TEST_F(ImageFill, HorizontalAndVerticalFillsCoverTheirShareFromTheOrigin) {
+TEST_F(UiImageFill, HorizontalAndVerticalFillsCoverTheirShareFromTheOrigin) {
     struct Case {
         Image::FillMethod method;
         int origin;
@@ -37,7 +38,7 @@ TEST_F(ImageFill, HorizontalAndVerticalFillsCoverTheirShareFromTheOrigin) {
     }
 }
 
-TEST_F(ImageFill, SimpleImageIgnoresTheFillAmount) {
+TEST_F(UiImageFill, SimpleImageIgnoresTheFillAmount) {
     Canvas* canvas = MakeCanvas("UI");
     Image* image = MakeImage("Icon", *canvas, {0, 0}, {100, 50});
     image->fillMethod = Image::FillMethod::Horizontal;
@@ -47,7 +48,7 @@ TEST_F(ImageFill, SimpleImageIgnoresTheFillAmount) {
     EXPECT_TRUE(image->IsFilledAt({0.9f, 0.5f}));
 }
 
-TEST_F(ImageFill, RadialFillsSweepFromTheirOriginInTheChosenDirection) {
+TEST_F(UiImageFill, RadialFillsSweepFromTheirOriginInTheChosenDirection) {
     struct Case {
         Image::FillMethod method;
         int origin;
@@ -152,7 +153,7 @@ TEST_F(UiSceneFiles, AMissingPictureNamesTheFileAndTheField) {
                 ::testing::Contains(::testing::HasSubstr("must stay inside assets/")));
 }
 
-TEST_F(ImageFill, AnUndefinedFillShowsNothing) {
+TEST_F(UiImageFill, AnUndefinedFillShowsNothing) {
     Canvas* canvas = MakeCanvas("UI");
     Image* image = MakeImage("Bar", *canvas, {0, 0}, {100, 50});
     image->imageType = Image::Type::Filled;
@@ -160,4 +161,43 @@ TEST_F(ImageFill, AnUndefinedFillShowsNothing) {
     image->fillAmount = std::nanf("");  // what a bar shows for 0 out of 0
     EXPECT_EQ(image->shownFraction(), 0.0f);
     EXPECT_FALSE(image->IsFilledAt({0.5f, 0.5f}));
+}
+
+TEST_F(UiImageFill, FilledAreaAgreesWithTheDrawnTriangles) {
+    auto inTriangles = [](const std::vector<Vector2>& t, Vector2 p) {
+        for (size_t i = 0; i + 2 < t.size(); i += 3) {
+            auto side = [&](Vector2 a, Vector2 b) {
+                return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+            };
+            float d1 = side(t[i], t[i + 1]), d2 = side(t[i + 1], t[i + 2]), d3 = side(t[i + 2], t[i]);
+            if (d1 == 0 && d2 == 0 && d3 == 0) continue;  // a degenerate triangle covers nothing
+            if ((d1 >= 0 && d2 >= 0 && d3 >= 0) || (d1 <= 0 && d2 <= 0 && d3 <= 0)) return true;
+        }
+        return false;
+    };
+    Canvas* canvas = MakeCanvas("UI");
+    Image* image = MakeImage("Dial", *canvas, {0, 0}, {100, 100});
+    image->imageType = Image::Type::Filled;
+    for (auto method : {FillMethod::Horizontal, FillMethod::Vertical, FillMethod::Radial90,
+                        FillMethod::Radial180, FillMethod::Radial360})
+        for (int origin = 0; origin < 4; ++origin)
+            for (bool clockwise : {true, false})
+                for (float amount : {0.2f, 0.45f, 0.7f}) {
+                    if ((method == FillMethod::Horizontal || method == FillMethod::Vertical) && origin > 1)
+                        continue;
+                    image->fillMethod = method;
+                    image->fillOrigin = origin;
+                    image->fillClockwise = clockwise;
+                    image->fillAmount = amount;
+                    auto triangles = ComputeFillTriangles(method, origin, amount, clockwise);
+                    int disagree = 0;
+                    // Points off the grid lines, so none sits on a boundary.
+                    for (int i = 0; i < 20; ++i)
+                        for (int j = 0; j < 20; ++j) {
+                            Vector2 p((i + 0.37f) / 20, (j + 0.61f) / 20);
+                            disagree += image->IsFilledAt(p) != inTriangles(triangles, p);
+                        }
+                    EXPECT_LE(disagree, 2) << EnumName(method) << " origin " << origin << " clockwise "
+                                           << clockwise << " amount " << amount;
+                }
 }

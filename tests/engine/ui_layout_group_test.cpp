@@ -5,7 +5,7 @@
 
 using namespace engine;
 
-class LayoutGroup : public UiTest {
+class HorizontalLayout : public UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
@@ -29,7 +29,7 @@ protected:
     std::vector<RectTransform*> items;
 };
 
-TEST_F(LayoutGroup, ChildrenLineUpFromTheUpperLeftWithPaddingAndSpacing) {
+TEST_F(HorizontalLayout, ChildrenLineUpFromTheUpperLeftWithPaddingAndSpacing) {
     group->padding = {10, 0, 5, 0};
     group->spacing = 8;
     auto r = Laid();
@@ -38,7 +38,7 @@ TEST_F(LayoutGroup, ChildrenLineUpFromTheUpperLeftWithPaddingAndSpacing) {
     ExpectRect(r[2], {-54, 5, 60, 40}, "C");
 }
 
-TEST_F(LayoutGroup, ChildAlignmentPlacesTheRowAsAWhole) {
+TEST_F(HorizontalLayout, ChildAlignmentPlacesTheRowAsAWhole) {
     struct Case {
         TextAnchor alignment;
         float firstX, y;
@@ -59,7 +59,7 @@ TEST_F(LayoutGroup, ChildAlignmentPlacesTheRowAsAWhole) {
     }
 }
 
-TEST_F(LayoutGroup, ControllingChildSizeSharesTheInnerRectangle) {
+TEST_F(HorizontalLayout, ControllingChildSizeSharesTheInnerRectangle) {
     group->padding = {10, 10, 10, 10};
     group->spacing = 20;
     group->childControlWidth = true;
@@ -71,7 +71,7 @@ TEST_F(LayoutGroup, ControllingChildSizeSharesTheInnerRectangle) {
     ExpectRect(r[2], {190 - 340.0f / 3, -40, 340.0f / 3, 80}, "C");
 }
 
-TEST_F(LayoutGroup, InactiveChildrenTakeNoPlace) {
+TEST_F(HorizontalLayout, InactiveChildrenTakeNoPlace) {
     items[1]->gameObject().SetActive(false);
     group->spacing = 10;
     auto r = Laid();
@@ -79,7 +79,7 @@ TEST_F(LayoutGroup, InactiveChildrenTakeNoPlace) {
     ExpectRect(r[2], {-130, 10, 60, 40}, "C");
 }
 
-TEST_F(LayoutGroup, ChildrenFollowWhenTheGroupIsResized) {
+TEST_F(HorizontalLayout, ChildrenFollowWhenTheGroupIsResized) {
     group->childAlignment = TextAnchor::UpperRight;
     Laid();
     row->SetSizeDelta({600, 100});

@@ -19,7 +19,7 @@ using ZELK::BarTextStyle;
 using ZELK::BarUI;
 
 namespace {
-class Bar : public EngineTest {
+class GlidingBar : public EngineTest {
 protected:
     ApplicationOptions Options() override {
         ApplicationOptions o;
@@ -51,7 +51,7 @@ protected:
 };
 }  // namespace
 
-TEST_F(Bar, FirstFrameMakesTheImageAFilledBarAndActivates) {
+TEST_F(GlidingBar, FirstFrameMakesTheImageAFilledBarAndActivates) {
     EXPECT_EQ(image->imageType, Image::Type::Filled);
     EXPECT_EQ(image->fillMethod, Image::FillMethod::Horizontal);
     EXPECT_EQ(image->fillOrigin, 1);
@@ -59,7 +59,7 @@ TEST_F(Bar, FirstFrameMakesTheImageAFilledBarAndActivates) {
     EXPECT_EQ(bar->barTextObj.get(), &caption->gameObject());
 }
 
-TEST_F(Bar, AGlideAcrossTheWholeBarTakesOneSecondAtTheDefaultSpeed) {
+TEST_F(GlidingBar, AGlideAcrossTheWholeBarTakesOneSecondAtTheDefaultSpeed) {
     float start = Time::time();
     bar->LoadValue(100, 100, false, true);
     EXPECT_FLOAT_EQ(bar->timeSpan, 1.0f);
@@ -75,7 +75,7 @@ TEST_F(Bar, AGlideAcrossTheWholeBarTakesOneSecondAtTheDefaultSpeed) {
     EXPECT_FALSE(bar->runningRoutine) << "the routine ends and is forgotten";
 }
 
-TEST_F(Bar, GlideDurationDependsOnTheShareOfTheBarNotOnTheMaximum) {
+TEST_F(GlidingBar, GlideDurationDependsOnTheShareOfTheBarNotOnTheMaximum) {
     bar->LoadValue(250, 1000, false, true);
     EXPECT_FLOAT_EQ(bar->timeSpan, 0.25f);
     bar->perCentPerSec = 50;
@@ -84,7 +84,7 @@ TEST_F(Bar, GlideDurationDependsOnTheShareOfTheBarNotOnTheMaximum) {
     EXPECT_FLOAT_EQ(bar->timeSpan, 1.0f);
 }
 
-TEST_F(Bar, ANewTargetMidGlideContinuesFromTheShownValue) {
+TEST_F(GlidingBar, ANewTargetMidGlideContinuesFromTheShownValue) {
     float start = Time::time();
     bar->LoadValue(100, 100, false, false);
     RunTo(start + 0.5f);
@@ -98,7 +98,7 @@ TEST_F(Bar, ANewTargetMidGlideContinuesFromTheShownValue) {
     EXPECT_EQ(bar->valueVisible, 0);
 }
 
-TEST_F(Bar, InstantLoadStopsAGlideAndShowsTheValueAtOnce) {
+TEST_F(GlidingBar, InstantLoadStopsAGlideAndShowsTheValueAtOnce) {
     bar->LoadValue(100, 100, false, true);
     Frames(10);
     bar->LoadValue(30, 100, true, true);
@@ -108,7 +108,7 @@ TEST_F(Bar, InstantLoadStopsAGlideAndShowsTheValueAtOnce) {
     EXPECT_EQ(bar->valueVisible, 30) << "the old glide is gone";
 }
 
-TEST_F(Bar, GlidesStandStillWhileTheGameIsPaused) {
+TEST_F(GlidingBar, GlidesStandStillWhileTheGameIsPaused) {
     bar->LoadValue(100, 100, false, true);
     Frames(20);
     float shown = bar->valueVisible;
@@ -120,7 +120,7 @@ TEST_F(Bar, GlidesStandStillWhileTheGameIsPaused) {
     EXPECT_EQ(bar->valueVisible, 100);
 }
 
-TEST_F(Bar, CaptionStylesAndRounding) {
+TEST_F(GlidingBar, CaptionStylesAndRounding) {
     struct Case {
         BarTextStyle style;
         float value, max;
@@ -147,7 +147,7 @@ TEST_F(Bar, CaptionStylesAndRounding) {
     }
 }
 
-TEST_F(Bar, RatioCaptionWhileGlidingShowsRoundedOrRawValues) {
+TEST_F(GlidingBar, RatioCaptionWhileGlidingShowsRoundedOrRawValues) {
     bar->textStyle = BarTextStyle::RATIO;
     bar->textUpdateInterval = 0;
     bar->LoadValue(120, 120, false, true);
@@ -167,7 +167,7 @@ TEST_F(Bar, RatioCaptionWhileGlidingShowsRoundedOrRawValues) {
     EXPECT_NE(shown.find('.'), std::string::npos) << "a raw value keeps its decimals: " << shown;
 }
 
-TEST_F(Bar, CaptionRefreshesAtMostOncePerIntervalWhileTheFillMovesEveryFrame) {
+TEST_F(GlidingBar, CaptionRefreshesAtMostOncePerIntervalWhileTheFillMovesEveryFrame) {
     bar->textStyle = BarTextStyle::NUMBER;
     bar->textUpdateInterval = 0.1f;
     bar->LoadValue(100, 100, false, false);
@@ -189,7 +189,7 @@ TEST_F(Bar, CaptionRefreshesAtMostOncePerIntervalWhileTheFillMovesEveryFrame) {
         EXPECT_GT(captionChanges[i] - captionChanges[i - 1], 0.1f - 1e-4f);
 }
 
-TEST_F(Bar, NoneHidesTheCaptionAndOtherStylesShowItAgain) {
+TEST_F(GlidingBar, NoneHidesTheCaptionAndOtherStylesShowItAgain) {
     bar->textStyle = BarTextStyle::NONE;
     bar->LoadValue(5, 10, true, true);
     EXPECT_FALSE(caption->gameObject().activeSelf());
@@ -199,7 +199,7 @@ TEST_F(Bar, NoneHidesTheCaptionAndOtherStylesShowItAgain) {
     EXPECT_EQ(caption->text, "6");
 }
 
-TEST_F(Bar, AnUndefinedStyleFailsWithUndefinedStyle) {
+TEST_F(GlidingBar, AnUndefinedStyleFailsWithUndefinedStyle) {
     bar->textStyle = static_cast<BarTextStyle>(7);
     bar->LoadValue(10, 10, false, true);  // the glide's first step fails inside its routine
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Undefined style"));
@@ -213,19 +213,19 @@ TEST_F(Bar, AnUndefinedStyleFailsWithUndefinedStyle) {
     EXPECT_FLOAT_EQ(image->fillAmount, 0.5f) << "the fill comes before the caption";
 }
 
-TEST_F(Bar, ColorLogicColoursTheBarFromItsFill) {
+TEST_F(GlidingBar, ColorLogicColoursTheBarFromItsFill) {
     bar->colorLogic = [](float f) { return Color(1 - f, f, 0, 1); };
     bar->LoadValue(25, 100, true, true);
     EXPECT_EQ(image->color, Color(0.75f, 0.25f, 0, 1));
 }
 
-TEST_F(Bar, ExpectedToBeDoneRunsAtOnceForAnInstantLoad) {
+TEST_F(GlidingBar, ExpectedToBeDoneRunsAtOnceForAnInstantLoad) {
     int runs = 0;
     bar->LoadValue(10, 10, true, true, [&] { ++runs; });
     EXPECT_EQ(runs, 1);
 }
 
-TEST_F(Bar, ExpectedToBeDoneRunsJustAfterTheGlideEvenIfALaterLoadChangedIt) {
+TEST_F(GlidingBar, ExpectedToBeDoneRunsJustAfterTheGlideEvenIfALaterLoadChangedIt) {
     float start = Time::time();
     float doneAt = -1;
     bar->LoadValue(100, 100, false, true, [&] { doneAt = Time::time(); });
@@ -238,7 +238,7 @@ TEST_F(Bar, ExpectedToBeDoneRunsJustAfterTheGlideEvenIfALaterLoadChangedIt) {
     EXPECT_LT(doneAt, start + 1.02f + 1e-4f);
 }
 
-TEST_F(Bar, SetActiveOnAnActiveBarDoesNothing) {
+TEST_F(GlidingBar, SetActiveOnAnActiveBarDoesNothing) {
     bar->LoadValue(40, 100, false, true);
     Frames(5);
     float shown = bar->valueVisible;
@@ -248,7 +248,7 @@ TEST_F(Bar, SetActiveOnAnActiveBarDoesNothing) {
     EXPECT_TRUE(root->activeSelf());
 }
 
-TEST_F(Bar, SetActiveHidesTheRootAndCanResetToZero) {
+TEST_F(GlidingBar, SetActiveHidesTheRootAndCanResetToZero) {
     bar->LoadValue(40, 100, true, true);
     bar->SetActive(false, true);
     EXPECT_FALSE(bar->IsActivated);
@@ -259,7 +259,7 @@ TEST_F(Bar, SetActiveHidesTheRootAndCanResetToZero) {
     EXPECT_TRUE(root->activeSelf());
 }
 
-TEST_F(Bar, DisablingMidGlideJumpsToTheTarget) {
+TEST_F(GlidingBar, DisablingMidGlideJumpsToTheTarget) {
     bar->textStyle = BarTextStyle::RATIO;
     bar->LoadValue(80.4f, 100, false, false);
     Frames(10);
@@ -270,7 +270,7 @@ TEST_F(Bar, DisablingMidGlideJumpsToTheTarget) {
     EXPECT_FALSE(bar->runningRoutine);
 }
 
-TEST_F(Bar, ScenesSetUpBarsThroughTheirFields) {
+TEST_F(GlidingBar, ScenesSetUpBarsThroughTheirFields) {
     ASSERT_TRUE(SceneManager::LoadSceneFileNow("scenes/bars.json"))
         << (log.Texts(LogLevel::Error).empty() ? "" : log.Texts(LogLevel::Error).back());
     Frames(1);
