@@ -127,9 +127,11 @@ void RenderService::PollEvents() {
                 app_.Quit();
                 break;
             case SDL_WINDOWEVENT:
-                // In the background (minimised) the game waits, as it does on a phone.
-                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) app_.SetLoopPaused(true);
-                if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN)
+                // In the background the game waits, as it does on a phone; the time scale is left alone,
+                // so a pause the game itself set survives.
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                    app_.SetLoopPaused(true);
+                if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
                     app_.SetLoopPaused(false);
                 break;
             case SDL_MOUSEMOTION:
