@@ -1,3 +1,4 @@
+#include "engine/render/Camera.h"
 #include <gmock/gmock.h>
 
 #include <algorithm>
@@ -431,10 +432,12 @@ TEST_F(UtilityScene, CamKeepRegistersTheLastCameraThatWokeAndReportsAMissingOne)
     EXPECT_EQ(CamKeep::main(), nullptr);
     EXPECT_EQ(log.Count(LogLevel::Error, "Camera not set"), 1);
     GameObject* first = GameObject::Create("Camera A");
+    first->AddComponent<engine::Camera>();
     first->AddComponent<CamKeep>();
     GameObject* second = GameObject::Create("Camera B");
+    auto* secondCam = second->AddComponent<engine::Camera>();
     second->AddComponent<CamKeep>();
-    EXPECT_EQ(CamKeep::main(), second);
+    EXPECT_EQ(CamKeep::main(), secondCam);
     DestroyImmediate(second);
     EXPECT_EQ(CamKeep::main(), nullptr) << "a destroyed camera is missing, not the earlier one";
     EXPECT_EQ(log.Count(LogLevel::Error, "Camera not set"), 2);
