@@ -85,8 +85,10 @@ void World::AttachComponent(GameObject& go, std::unique_ptr<Component> c, const 
     raw->sequence_ = nextSequence_++;
     go.components_.push_back(std::move(c));
     if (go.isTemplate_ || building() || !go.activeInHierarchy()) return;
-    Guarded(*raw, "Awake", [&] { raw->Awake(); });
+    Ref<Component> ref(raw);
     raw->awoken_ = true;
+    Guarded(*raw, "Awake", [&] { raw->Awake(); });
+    if (!ref) return;  // destroyed itself while waking
     List(raw);
     if (raw->enabled_ && !raw->destroyed_ && go.activeInHierarchy() && !raw->enableCalled_) {
         raw->enableCalled_ = true;
@@ -113,9 +115,9 @@ void World::WakeTrees(const std::vector<GameObject*>& roots) {
         if (!c->awoken_) {
             c->awoken_ = true;
             Guarded(*c, "Awake", [&] { c->Awake(); });
+            if (!ref) continue;  // destroyed itself while waking
             List(c);
         }
-        if (!ref) continue;
         if (c->enabled_ && !c->destroyed_ && c->gameObject_->activeInHierarchy() && !c->enableCalled_) {
             c->enableCalled_ = true;
             Guarded(*c, "OnEnable", [&] { c->OnEnable(); });

@@ -65,3 +65,15 @@ TEST_F(Executable, MisspeltFieldInASceneFileNamesTheFileAndTheJsonPath) {
     EXPECT_THAT(r.out, ::testing::HasSubstr(
                            "lanesiege: scenes/broken.json: objects[0].components[0].stat: unknown field \"stat\""));
 }
+
+TEST_F(Executable, SplashWaitsForTheSdkAndOpensTheSavedLevelOnTheNextRun) {
+    RunResult first = Lanesiege("--headless --frames 120 " + DataFlag());
+    EXPECT_EQ(first.code, 0) << first.out;
+    EXPECT_THAT(first.out, ::testing::HasSubstr("PublisherSdk: ready"));
+    EXPECT_THAT(first.out, ::testing::HasSubstr("scene: tutorial_1"));
+    RunResult forced = Lanesiege("--headless --frames 120 --level 5 " + DataFlag());
+    EXPECT_THAT(forced.out, ::testing::HasSubstr("scene: main_2"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "data/prefs.sqlite"));
+    RunResult again = Lanesiege("--headless --frames 120 " + DataFlag());
+    EXPECT_THAT(again.out, ::testing::HasSubstr("scene: main_2")) << "the level index was kept on the device";
+}

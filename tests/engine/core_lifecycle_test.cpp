@@ -175,3 +175,24 @@ TEST_F(Lifecycle, SetParentKeepsWorldPlacementOrLocalValues) {
     EXPECT_NEAR(d->transform().position().x, 11, 1e-4);
     EXPECT_NEAR(d->transform().forward().x, 1, 1e-4);
 }
+
+TEST_F(Lifecycle, ComponentMayDestroyItsObjectAtOnceWhileWaking) {
+    struct SelfDestroyer : Component {
+        void Awake() override { DestroyImmediate(&gameObject()); }
+        void Update() override {}
+    };
+    auto* go = GameObject::Create("a");
+    Ref<GameObject> ref(go);
+    go->AddComponent<SelfDestroyer>();
+    EXPECT_FALSE(ref);
+    auto* parent = GameObject::Create("p");
+    parent->SetActive(false);
+    auto* child = GameObject::Create("c", &parent->transform());
+    child->AddComponent<SelfDestroyer>();
+    auto* other = child->AddComponent<Recorder>();
+    Ref<Recorder> otherRef(other);
+    parent->SetActive(true);
+    EXPECT_FALSE(otherRef);
+    Frames(2);
+    EXPECT_EQ(parent->transform().childCount(), 0);
+}

@@ -34,9 +34,10 @@ float Handy::Deviate(float baseValue, float deviationFraction) {
     return baseValue * (1.0f + engine::Random::Range(-deviationFraction, deviationFraction));
 }
 
-engine::Transform* Handy::Duplicate_WithLocalVals(engine::Transform& sample, engine::Transform* newParent, bool isEmpty) {
-    engine::GameObject* made =
-        isEmpty ? engine::GameObject::Create(sample.gameObject().name) : engine::Instantiate(sample.gameObject());
+engine::Transform* Handy::Duplicate_WithLocalVals(engine::Transform& sample, engine::Transform* newParent,
+                                                  bool isEmpty) {
+    engine::GameObject* made = isEmpty ? engine::GameObject::Create(sample.gameObject().name)
+                                       : engine::Instantiate(sample.gameObject());
     made->name = sample.gameObject().name;
     engine::Transform& t = made->transform();
     t.SetParent(newParent, true);
@@ -62,8 +63,9 @@ void Handy::SetParentWithLocalsLikeAnother(engine::Transform& node, engine::Tran
 
 std::vector<engine::Component*>& Handy::trlist() { return SharedList(); }
 
-std::vector<engine::Component*>& Handy::CollectAll(engine::Transform& root, bool getRoot,
-                                                   const std::function<engine::Component*(engine::GameObject&)>& pick) {
+std::vector<engine::Component*>& Handy::CollectAll(
+    engine::Transform& root, bool getRoot,
+    const std::function<engine::Component*(engine::GameObject&)>& pick) {
     (void)kResetRegistered;
     auto& out = SharedList();
     out.clear();
@@ -85,7 +87,8 @@ void Handy::SetHorizontalSpinByVelocity(engine::Rigidbody& body, engine::Vector3
     body.angularVelocity = engine::Vector3(velocity.z * mult, body.angularVelocity.y, velocity.x * mult);
 }
 
-float Handy::EvaluatePerformance(float progress, float overcutRatio, float completionDilution, float unreachableRatio) {
+float Handy::EvaluatePerformance(float progress, float overcutRatio, float completionDilution,
+                                 float unreachableRatio) {
     float o = overcutRatio / (1.0f - unreachableRatio);
     float rest = 1.0f - progress / completionDilution;
     float p = (1.0f - rest * rest) * (1.0f - engine::Mathf::Clamp01(o));
@@ -99,10 +102,12 @@ float Handy::DisplayValueOfSatisFection(float performance, float SATISFACTION_MI
 }
 
 void Handy::DrawArcYaxis(engine::Vector3, engine::Vector3, float, float, int, engine::Color, engine::Color) {}
-void Handy::DrawDiscYaxis(engine::Vector3 position, float radius, int divisions, engine::Color fill, engine::Color border) {
+void Handy::DrawDiscYaxis(engine::Vector3 position, float radius, int divisions, engine::Color fill,
+                          engine::Color border) {
     DrawArcYaxis(position, engine::Vector3::forward(), radius, 360.0f, divisions, fill, border);
 }
-void Handy::DrawSight(const engine::Transform& node, float range, float angle, engine::Color color, int divisions) {
+void Handy::DrawSight(const engine::Transform& node, float range, float angle, engine::Color color,
+                      int divisions) {
     DrawArcYaxis(node.position(), node.forward(), range, angle, divisions, color, engine::Color::clear());
 }
 

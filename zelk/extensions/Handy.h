@@ -72,7 +72,8 @@ public:
 
     // A new object named like the sample (empty, or a copy of its object) under newParent, with the
     // sample's local position and rotation.
-    static engine::Transform* Duplicate_WithLocalVals(engine::Transform& sample, engine::Transform* newParent, bool isEmpty);
+    static engine::Transform* Duplicate_WithLocalVals(engine::Transform& sample, engine::Transform* newParent,
+                                                      bool isEmpty);
     static void SetParent_WithSameLocals(engine::Transform& node, engine::Transform* newParent);
     static void SetParentWithLocalsLikeAnother(engine::Transform& node, engine::Transform* newParent,
                                                const engine::Transform& sample);
@@ -96,7 +97,8 @@ public:
     static void SetHorizontalSpinByVelocity(engine::Rigidbody& body, engine::Vector3 velocity, float mult);
 
     // o = overcutRatio / (1 − unreachableRatio); (1 − (1 − progress/completionDilution)²) × (1 − o), in 0..1.
-    static float EvaluatePerformance(float progress, float overcutRatio, float completionDilution, float unreachableRatio);
+    static float EvaluatePerformance(float progress, float overcutRatio, float completionDilution,
+                                     float unreachableRatio);
     static float DisplayValueOfSatisFection(float performance, float SATISFACTION_MIDPOINT, float grace);
 
     // Development-view drawings; there is no debug drawing facility, so they draw nothing.
@@ -104,12 +106,14 @@ public:
                              int divisions, engine::Color fill, engine::Color border);
     static void DrawDiscYaxis(engine::Vector3 position, float radius, int divisions, engine::Color fill,
                               engine::Color border);
-    static void DrawSight(const engine::Transform& node, float range, float angle, engine::Color color, int divisions);
+    static void DrawSight(const engine::Transform& node, float range, float angle, engine::Color color,
+                          int divisions);
     static void LogOnce(const std::string&) {}
 
 private:
-    static std::vector<engine::Component*>& CollectAll(engine::Transform& root, bool getRoot,
-                                                      const std::function<engine::Component*(engine::GameObject&)>& pick);
+    static std::vector<engine::Component*>& CollectAll(
+        engine::Transform& root, bool getRoot,
+        const std::function<engine::Component*(engine::GameObject&)>& pick);
 };
 
 }  // namespace ZELK

@@ -2,7 +2,7 @@
 
 namespace ZELK {
 
-void LoopExtender::Iter(const std::function<void(int)>& action, int start_i, int end_i) {
+void LoopExtender::IterActions(const std::function<void(int)>& action, int start_i, int end_i) {
     int step = end_i >= start_i ? 1 : -1;
     for (int i = start_i;; i += step) {
         if (action) action(i);
@@ -10,7 +10,8 @@ void LoopExtender::Iter(const std::function<void(int)>& action, int start_i, int
     }
 }
 
-engine::Routine LoopExtender::Iter(std::function<engine::Routine(int)> factory, int start_i, int end_i) {
+engine::Routine LoopExtender::IterRoutines(std::function<engine::Routine(int)> factory, int start_i,
+                                           int end_i) {
     int step = end_i >= start_i ? 1 : -1;
     for (int i = start_i;; i += step) {
         if (factory) co_await factory(i);

@@ -29,7 +29,9 @@ std::string Fixed(double v, int decimals) {
 
 float MathExtender::ClampRatio(float f1, float range) { return engine::Mathf::Clamp01(f1 / range); }
 
-float MathExtender::ClampInverseRatio(float f1, float range) { return engine::Mathf::Clamp01((range - f1) / range); }
+float MathExtender::ClampInverseRatio(float f1, float range) {
+    return engine::Mathf::Clamp01((range - f1) / range);
+}
 
 double MathExtender::IdleRounder(double value) {
     if (value == 0) return 0;

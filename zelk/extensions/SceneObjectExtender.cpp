@@ -5,10 +5,12 @@
 
 namespace ZELK {
 
-void SceneObjectExtender::SetLayer(engine::GameObject& go, const std::string& layerName, bool includeChildren) {
+void SceneObjectExtender::SetLayer(engine::GameObject& go, const std::string& layerName,
+                                   bool includeChildren) {
     int layer = engine::Layers::NameToLayer(layerName);
     if (layer < 0) {
-        engine::Log::Error("SetLayer: there is no layer named \"" + layerName + "\" (object '" + go.name + "')");
+        engine::Log::Error("SetLayer: there is no layer named \"" + layerName + "\" (object '" + go.name +
+                           "')");
         return;
     }
     SetLayer(go, layer, includeChildren);

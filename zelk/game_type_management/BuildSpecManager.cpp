@@ -37,10 +37,14 @@ struct Flags {
 Flags FlagsOf(BuildSpecManager::BuildType t) {
     using BT = BuildSpecManager::BuildType;
     switch (t) {
-        case BT::PRODUCTION: return {true, false, 0, false, false, false, false};
-        case BT::QA: return {true, false, 5000, true, true, true, false};
-        case BT::CREATIVE_0: return {false, true, 5000, true, true, false, true};
-        case BT::CREATIVE_1: return {false, true, 5000, true, true, false, false};
+        case BT::PRODUCTION:
+            return {true, false, 0, false, false, false, false};
+        case BT::QA:
+            return {true, false, 5000, true, true, true, false};
+        case BT::CREATIVE_0:
+            return {false, true, 5000, true, true, false, true};
+        case BT::CREATIVE_1:
+            return {false, true, 5000, true, true, false, false};
     }
     return {true, false, 0, false, false, false, false};
 }
@@ -61,7 +65,10 @@ const bool BuildSpecManager::resetRegistered_ = [] {
 
 void BuildSpecManager::Awake() {
     if (State().instance) {
-        engine::DestroyImmediate(&gameObject());
+        // Out of play at once; freed at the end of the frame, since an object must not be freed inside its
+        // own Awake.
+        gameObject().SetActive(false);
+        engine::Destroy(&gameObject());
         return;
     }
     State().instance = this;

@@ -71,5 +71,7 @@ ENGINE_ENUM(ZELK::BuildSpecManager::BuildType, {"PRODUCTION", ZELK::BuildSpecMan
             {"CREATIVE_0", ZELK::BuildSpecManager::BuildType::CREATIVE_0},
             {"CREATIVE_1", ZELK::BuildSpecManager::BuildType::CREATIVE_1});
 ENGINE_ENUM(ZELK::ABToggleType, {"ENERGY_SYSTEM", ZELK::ABToggleType::ENERGY_SYSTEM},
-            {"STAR_SYSTEM", ZELK::ABToggleType::STAR_SYSTEM}, {"INTERSTITIAL_AD", ZELK::ABToggleType::INTERSTITIAL_AD},
-            {"ADS_ON_FIRST3", ZELK::ABToggleType::ADS_ON_FIRST3}, {"ADS_ON_FAIL", ZELK::ABToggleType::ADS_ON_FAIL});
+            {"STAR_SYSTEM", ZELK::ABToggleType::STAR_SYSTEM},
+            {"INTERSTITIAL_AD", ZELK::ABToggleType::INTERSTITIAL_AD},
+            {"ADS_ON_FIRST3", ZELK::ABToggleType::ADS_ON_FIRST3},
+            {"ADS_ON_FAIL", ZELK::ABToggleType::ADS_ON_FAIL});

@@ -3,20 +3,22 @@
 #include "engine/core/Application.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"
+#include "engine/render/Camera.h"
 
 namespace ZELK {
 
-engine::Ref<engine::GameObject> CamKeep::_main;
+engine::Ref<engine::Camera> CamKeep::_main;
 
 const bool CamKeep::resetRegistered_ = [] {
     engine::Application::AddResetHook([] { _main.reset(); });
     return true;
 }();
 
-void CamKeep::Awake() { _main = &gameObject(); }
+// Placed on the main camera; a camera object without a Camera component registers nothing.
+void CamKeep::Awake() { _main = GetComponent<engine::Camera>(); }
 
-engine::GameObject* CamKeep::main() {
-    engine::GameObject* cam = _main.get();
+engine::Camera* CamKeep::main() {
+    engine::Camera* cam = _main.get();
     if (!cam) engine::Log::Error("Camera not set");
     return cam;
 }

@@ -2,6 +2,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 
+namespace engine {
+class Camera;
+}
+
 namespace ZELK {
 
 // Camera roles of the toolkit's vocabulary; nothing switches cameras by them.
@@ -26,10 +30,10 @@ public:
 
     // The camera registered by the last CamKeep that woke; logs "Camera not set" and returns none
     // when it is missing.
-    static engine::GameObject* main();
+    static engine::Camera* main();
 
 private:
-    static engine::Ref<engine::GameObject> _main;
+    static engine::Ref<engine::Camera> _main;
     static const bool resetRegistered_;
 };
 

@@ -22,7 +22,9 @@ LevelManagerState& State() {
     static LevelManagerState s;
     return s;
 }
-void ReloadActiveScene() { engine::SceneManager::LoadScene(engine::SceneManager::GetActiveScene().buildIndex); }
+void ReloadActiveScene() {
+    engine::SceneManager::LoadScene(engine::SceneManager::GetActiveScene().buildIndex);
+}
 }  // namespace
 
 const bool GameLevelManager::resetRegistered_ = [] {
@@ -59,24 +61,27 @@ void GameLevelManager::Awake() {
 
 void GameLevelManager::SetCurrentLevelIndex(int updatedIndex) {
     currentLevelIndex->SetValue(updatedIndex);
-    if (lastUnlockedIndex->value() < currentLevelIndex->value()) lastUnlockedIndex->SetValue(currentLevelIndex->value());
+    if (lastUnlockedIndex->value() < currentLevelIndex->value())
+        lastUnlockedIndex->SetValue(currentLevelIndex->value());
 }
 
 void GameLevelManager::IncrementCurrentIndex() {
     SetCurrentLevelIndex(currentLevelIndex->value() + 1);
     if (doLog)
-        DirectLog::Debug("incremented to " + std::to_string(currentLevelIndex->value()) + " last: " +
-                             std::to_string(lastUnlockedIndex->value()),
+        DirectLog::Debug("incremented to " + std::to_string(currentLevelIndex->value()) +
+                             " last: " + std::to_string(lastUnlockedIndex->value()),
                          logColor);
 }
 
 void GameLevelManager::SetTheNextLevelAsUnlocked() {
-    if (lastUnlockedIndex->value() == currentLevelIndex->value()) lastUnlockedIndex->SetValue(lastUnlockedIndex->value() + 1);
+    if (lastUnlockedIndex->value() == currentLevelIndex->value())
+        lastUnlockedIndex->SetValue(lastUnlockedIndex->value() + 1);
 }
 
 void GameLevelManager::LoadNext(bool forceUnlock) {
     if (!forceUnlock && lastUnlockedIndex->value() < currentLevelIndex->value() + 1) {
-        engine::Log::Error("Next level unlock not recorded. try forceUnlock=true if you dont plan to unlock manually ");
+        engine::Log::Error(
+            "Next level unlock not recorded. try forceUnlock=true if you dont plan to unlock manually ");
         return;
     }
     IncrementCurrentIndex();
@@ -96,8 +101,8 @@ void GameLevelManager::LoadLatest() { LoadLevelOnIndex(lastUnlockedIndex->value(
 void GameLevelManager::EvolveToNextLevel() {
     IncrementCurrentIndex();
     if (doLog)
-        DirectLog::Debug("levelEvolvedTo " + std::to_string(currentLevelIndex->value()) + " last: " +
-                             std::to_string(lastUnlockedIndex->value()),
+        DirectLog::Debug("levelEvolvedTo " + std::to_string(currentLevelIndex->value()) +
+                             " last: " + std::to_string(lastUnlockedIndex->value()),
                          logColor);
 }
 

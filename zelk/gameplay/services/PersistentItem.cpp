@@ -19,12 +19,17 @@ const bool kResetRegistered = [] {
 }();
 }  // namespace
 
-PersistentItem::PersistentItem() : persistenceID(std::to_string(DateTime::Now().ticks)) { (void)kResetRegistered; }
+PersistentItem::PersistentItem() : persistenceID(std::to_string(DateTime::Now().ticks)) {
+    (void)kResetRegistered;
+}
 
 void PersistentItem::Awake() {
     auto it = dic().find(persistenceID);
     if (it != dic().end() && it->second) {
-        engine::DestroyImmediate(&gameObject());
+        // Out of play at once; freed at the end of the frame, since an object must not be freed inside its
+        // own Awake.
+        gameObject().SetActive(false);
+        engine::Destroy(&gameObject());
         return;
     }
     engine::DontDestroyOnLoad(&gameObject());

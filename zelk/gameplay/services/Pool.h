@@ -19,13 +19,15 @@ public:
     static engine::GameObject* Instantiate(engine::GameObject& original, engine::Transform* parent = nullptr);
     static engine::GameObject* Instantiate(const engine::PrefabRef& original, engine::Vector3 position,
                                            engine::Quaternion rotation, engine::Transform* parent);
-    static engine::GameObject* Instantiate(const engine::PrefabRef& original, engine::Transform* parent = nullptr);
+    static engine::GameObject* Instantiate(const engine::PrefabRef& original,
+                                           engine::Transform* parent = nullptr);
     // Component forms: pools the component's object and returns the matching component of the copy.
     template <class T>
     static T* Instantiate(const T& original, engine::Vector3 position, engine::Quaternion rotation,
                           engine::Transform* parent) {
         engine::GameObject* copy = Instantiate(original.gameObject(), position, rotation, parent);
-        return copy ? static_cast<T*>(engine::internal::CounterpartInCopy(original.gameObject(), *copy, original))
+        return copy ? static_cast<T*>(
+                          engine::internal::CounterpartInCopy(original.gameObject(), *copy, original))
                     : nullptr;
     }
     template <class T>

@@ -7,7 +7,9 @@ namespace ZELK {
 
 DateTime DateTime::UtcNow() {
     auto since = std::chrono::system_clock::now().time_since_epoch();
-    auto hundredNs = std::chrono::duration_cast<std::chrono::duration<std::int64_t, std::ratio<1, kTicksPerSecond>>>(since);
+    auto hundredNs =
+        std::chrono::duration_cast<std::chrono::duration<std::int64_t, std::ratio<1, kTicksPerSecond>>>(
+            since);
     return DateTime{kUnixEpochTicks + hundredNs.count()};
 }
 

@@ -17,10 +17,14 @@ bool StoreHasKey(const std::string& key) { return engine::PlayerPrefs::HasKey(ke
 void StoreDeleteKey(const std::string& key) { engine::PlayerPrefs::DeleteKey(key); }
 int StoreGetInt(const std::string& key, int fallback) { return engine::PlayerPrefs::GetInt(key, fallback); }
 void StoreSetInt(const std::string& key, int value) { engine::PlayerPrefs::SetInt(key, value); }
-float StoreGetFloat(const std::string& key, float fallback) { return engine::PlayerPrefs::GetFloat(key, fallback); }
+float StoreGetFloat(const std::string& key, float fallback) {
+    return engine::PlayerPrefs::GetFloat(key, fallback);
+}
 void StoreSetFloat(const std::string& key, float value) { engine::PlayerPrefs::SetFloat(key, value); }
 std::string StoreGetString(const std::string& key) { return engine::PlayerPrefs::GetString(key); }
-void StoreSetString(const std::string& key, const std::string& value) { engine::PlayerPrefs::SetString(key, value); }
+void StoreSetString(const std::string& key, const std::string& value) {
+    engine::PlayerPrefs::SetString(key, value);
+}
 
 namespace {
 void Unreadable(const std::string& key, const std::string& text, const char* what) {

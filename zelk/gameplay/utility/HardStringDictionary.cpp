@@ -11,6 +11,8 @@ void LogDictionaryEntry(const std::string& mainKey, const std::string& name, con
 
 void ErrorEmptyDictionaryKey() { engine::Log::Error("key is null orempty"); }
 
-void ErrorDictionaryKeyExists(const std::string& key) { engine::Log::Error("key \"" + key + "\" alreay exists"); }
+void ErrorDictionaryKeyExists(const std::string& key) {
+    engine::Log::Error("key \"" + key + "\" alreay exists");
+}
 
 }  // namespace ZELK::internal

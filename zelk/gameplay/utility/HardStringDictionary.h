@@ -45,7 +45,8 @@ public:
         size_t start = 0;
         while (start <= names.size()) {
             size_t comma = names.find(',', start);
-            std::string piece = names.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+            std::string piece =
+                names.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
             if (!piece.empty()) {
                 auto data = std::make_unique<HardData<T>>(mainKey + "_" + piece, defaultV);
                 internal::LogDictionaryEntry(mainKey, piece, internal::ValueText(data->value()));

@@ -1,0 +1,19 @@
+#include "engine/render/MeshRenderer.h"
+
+#include "engine/core/Fields.h"
+#include "engine/render/RenderItems.h"
+
+namespace engine {
+
+ENGINE_COMPONENT(MeshRenderer);
+
+void MeshRenderer::CollectDrawItems(std::vector<internal::DrawItem>& out) const {
+    internal::DrawItem item = internal::ItemFromMaterial(DrawMaterial());
+    item.mesh = mesh;
+    item.model = internal::ToGlm(transform().localToWorldMatrix());
+    item.castShadows = castShadows;
+    item.receiveShadows = receiveShadows;
+    out.push_back(item);
+}
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+#pragma once
+#include "engine/core/Enum.h"
+#include "engine/render/MeshKind.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+// Draws one of the built-in meshes (see MeshKind) with its object's placement and its material.
+class MeshRenderer : public Renderer {
+public:
+    MeshKind mesh = MeshKind::Box;
+
+    template <class V>
+    void Fields(V& v) {
+        Renderer::Fields(v);
+        v("mesh", mesh);
+    }
+
+    void CollectDrawItems(std::vector<internal::DrawItem>& out) const override;
+};
+
+}  // namespace engine
+
+ENGINE_ENUM(engine::MeshKind, {"Box", engine::MeshKind::Box}, {"Sphere", engine::MeshKind::Sphere},
+            {"Capsule", engine::MeshKind::Capsule}, {"Cylinder", engine::MeshKind::Cylinder},
+            {"Cone", engine::MeshKind::Cone}, {"Plane", engine::MeshKind::Plane},
+            {"Quad", engine::MeshKind::Quad});

@@ -1,0 +1,41 @@
+#include "engine/render/PictureCache.h"
+
+#include <filesystem>
+
+#include "engine/core/Log.h"
+#include "engine/render/RenderService.h"
+#include "engine/render/Texture2D.h"
+
+namespace engine {
+
+std::shared_ptr<Texture2D> PictureCache::Find(const std::string& name) {
+    if (name.empty()) return nullptr;
+    auto it = pictures_.find(name);
+    if (it != pictures_.end()) return it->second;
+    std::shared_ptr<Texture2D> picture;
+    std::filesystem::path path = std::filesystem::path(name).lexically_normal();
+    if (path.is_absolute() || (!path.empty() && *path.begin() == "..")) {
+        Log::Error("Picture '" + name + "' is outside the asset folder");
+    } else {
+        std::string error;
+        picture = Texture2D::LoadFromFile((std::filesystem::path(assetDir_) / path).string(), &error);
+        if (!picture) Log::Error("Picture '" + name + "': " + error);
+    }
+    pictures_[name] = picture;
+    return picture;
+}
+
+void PictureCache::Add(const std::string& name, std::shared_ptr<Texture2D> picture) {
+    pictures_[name] = std::move(picture);
+}
+
+std::shared_ptr<Texture2D> PictureCache::Get(const std::string& name) {
+    RenderService* r = RenderService::CurrentOrNull();
+    return r ? r->pictures().Find(name) : nullptr;
+}
+
+void PictureCache::Register(const std::string& name, std::shared_ptr<Texture2D> picture) {
+    if (RenderService* r = RenderService::CurrentOrNull()) r->pictures().Add(name, std::move(picture));
+}
+
+}  // namespace engine

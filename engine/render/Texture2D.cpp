@@ -1,0 +1,111 @@
+#include "engine/render/Texture2D.h"
+
+#include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
+
+#include "engine/render/GpuResources.h"
+
+namespace engine {
+
+void Texture2D::GpuDeleter::operator()(internal::GpuTexture* t) const {
+    if (t->name) internal::GpuResources::QueueTextureDelete(t->context, t->name);
+    delete t;
+}
+
+Texture2D::Texture2D() = default;
+
+Texture2D::Texture2D(int width, int height, Pixel fill)
+    : width_(std::max(width, 0)),
+      height_(std::max(height, 0)),
+      pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_), fill) {}
+
+Texture2D::~Texture2D() = default;
+
+Texture2D::Texture2D(const Texture2D& other)
+    : name(other.name), width_(other.width_), height_(other.height_), pixels_(other.pixels_) {}
+
+Texture2D& Texture2D::operator=(const Texture2D& other) {
+    if (this != &other) {
+        name = other.name;
+        width_ = other.width_;
+        height_ = other.height_;
+        pixels_ = other.pixels_;
+        ++version_;
+    }
+    return *this;
+}
+
+Texture2D::Texture2D(Texture2D&& other) noexcept = default;
+Texture2D& Texture2D::operator=(Texture2D&& other) noexcept = default;
+
+std::shared_ptr<Texture2D> Texture2D::LoadFromFile(const std::string& path, std::string* error) {
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
+    if (!data) {
+        if (error) *error = "cannot read picture '" + path + "': " + stbi_failure_reason();
+        return nullptr;
+    }
+    auto tex = std::make_shared<Texture2D>(w, h);
+    // Files store the top row first; flip to bottom-up.
+    for (int y = 0; y < h; ++y) {
+        const stbi_uc* row = data + static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w) * 4;
+        std::copy(row, row + static_cast<size_t>(w) * 4,
+                  reinterpret_cast<std::uint8_t*>(tex->pixels_.data() + static_cast<size_t>(y) * w));
+    }
+    stbi_image_free(data);
+    auto slash = path.find_last_of('/');
+    tex->name = slash == std::string::npos ? path : path.substr(slash + 1);
+    return tex;
+}
+
+bool Texture2D::SavePng(const std::string& path, std::string* error) const {
+    if (width_ <= 0 || height_ <= 0) {
+        if (error) *error = "cannot write '" + path + "': the picture is empty";
+        return false;
+    }
+    const auto* bottomRow =
+        reinterpret_cast<const std::uint8_t*>(pixels_.data() + static_cast<size_t>(height_ - 1) * width_);
+    // A negative stride walks the bottom-up rows from the top.
+    if (!stbi_write_png(path.c_str(), width_, height_, 4, bottomRow, -width_ * 4)) {
+        std::error_code ec;
+        auto folder = std::filesystem::path(path).parent_path();
+        bool missing = !folder.empty() && !std::filesystem::is_directory(folder, ec);
+        if (error) *error = "cannot write '" + path + "'" + (missing ? ": no folder " + folder.string() : "");
+        return false;
+    }
+    return true;
+}
+
+Texture2D::Pixel Texture2D::GetPixel(int x, int y) const {
+    if (pixels_.empty()) return {};
+    x = std::clamp(x, 0, width_ - 1);
+    y = std::clamp(y, 0, height_ - 1);
+    return pixels_[static_cast<size_t>(y) * width_ + x];
+}
+
+void Texture2D::SetPixel(int x, int y, Pixel p) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    pixels_[static_cast<size_t>(y) * width_ + x] = p;
+}
+
+void Texture2D::SetPixels(std::vector<Pixel> pixels) {
+    if (pixels.size() != pixels_.size())
+        throw std::invalid_argument("Texture2D::SetPixels: expected " + std::to_string(pixels_.size()) +
+                                    " pixels, got " + std::to_string(pixels.size()));
+    pixels_ = std::move(pixels);
+}
+
+void Texture2D::Resize(int width, int height, Pixel fill) {
+    width_ = std::max(width, 0);
+    height_ = std::max(height, 0);
+    pixels_.assign(static_cast<size_t>(width_) * height_, fill);
+    ++version_;
+}
+
+void Texture2D::SetGpu(std::unique_ptr<internal::GpuTexture> gpu) const { gpu_.reset(gpu.release()); }
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/ui/RectOffset.h"
+#include "engine/ui/TextAnchor.h"
+
+namespace engine {
+
+// Places its active children with a RectTransform in a row, in sibling order, inside its rectangle
+// less the padding, spacing apart; the row as a whole sits by childAlignment. With childControlWidth
+// the children share the inner width evenly; with childControlHeight each takes the inner height.
+// Otherwise they keep their sizes. The interface runs it every frame before the element placement.
+class HorizontalLayoutGroup final : public Component {
+public:
+    RectOffset padding;
+    float spacing = 0;
+    TextAnchor childAlignment = TextAnchor::UpperLeft;
+    bool childControlWidth = false;
+    bool childControlHeight = false;
+
+    template <class V>
+    void Fields(V& v) {
+        v("padding", padding);
+        v("spacing", spacing);
+        v("childAlignment", childAlignment);
+        v("childControlWidth", childControlWidth);
+        v("childControlHeight", childControlHeight);
+    }
+
+    // Places the children now.
+    void SetLayout();
+};
+
+}  // namespace engine

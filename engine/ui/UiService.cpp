@@ -1,0 +1,135 @@
+#include "engine/ui/UiService.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Canvas2D.h"
+#include "engine/render/RenderService.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+ENGINE_SERVICE(UiService, 50);
+
+namespace {
+std::vector<int> SiblingPath(const Transform& t) {
+    std::vector<int> path;
+    for (const Transform* p = &t; p; p = p->parent()) path.push_back(p->GetSiblingIndex());
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
+void LayOut(Transform& node) {
+    GameObject& go = node.gameObject();
+    if (!go.activeInHierarchy()) return;
+    if (auto* group = go.GetComponent<HorizontalLayoutGroup>(); group && group->isActiveAndEnabled())
+        group->SetLayout();
+    if (auto* rt = go.GetComponent<RectTransform>()) rt->ApplyLayout();
+    for (Transform* child : node.children()) LayOut(*child);
+}
+
+Matrix4x4 Scale(float x, float y) {
+    Matrix4x4 m;
+    m.m[0][0] = x;
+    m.m[1][1] = y;
+    return m;
+}
+
+// Draws a canvas's tree, parents before children, each graphic under its own transform.
+void DrawTree(Transform& node, const Matrix4x4& worldToScreen, Canvas2D& canvas) {
+    GameObject& go = node.gameObject();
+    if (!go.activeInHierarchy()) return;
+    bool placed = false;
+    for (Graphic* g : go.GetComponents<Graphic>()) {
+        if (!g->isActiveAndEnabled()) continue;
+        if (!placed) {
+            canvas.SetTransform(worldToScreen * node.localToWorldMatrix());
+            placed = true;
+        }
+        g->Draw(canvas);
+    }
+    for (Transform* child : node.children()) DrawTree(*child, worldToScreen, canvas);
+}
+}  // namespace
+
+UiService::UiService(Application&) {}
+
+UiService& UiService::Current() { return *Application::Current().GetService<UiService>(); }
+
+void UiService::Register(Canvas& canvas) {
+    for (auto& c : canvases_)
+        if (c.get() == &canvas) return;
+    canvases_.push_back(&canvas);
+}
+
+void UiService::Unregister(Canvas& canvas) {
+    std::erase_if(canvases_, [&](const Ref<Canvas>& c) { return !c || c.get() == &canvas; });
+}
+
+std::vector<Canvas*> UiService::RootCanvases() {
+    std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
+    std::vector<std::pair<Canvas*, std::vector<int>>> roots;
+    for (auto& ref : canvases_) {
+        Canvas* c = ref.get();
+        if (c->isActiveAndEnabled() && c->isRootCanvas()) roots.push_back({c, SiblingPath(c->transform())});
+    }
+    std::stable_sort(roots.begin(), roots.end(), [](const auto& a, const auto& b) {
+        bool aOverlay = a.first->renderMode == Canvas::RenderMode::ScreenSpaceOverlay;
+        bool bOverlay = b.first->renderMode == Canvas::RenderMode::ScreenSpaceOverlay;
+        if (aOverlay != bOverlay) return bOverlay;
+        if (a.first->sortingOrder != b.first->sortingOrder)
+            return a.first->sortingOrder < b.first->sortingOrder;
+        return a.second < b.second;
+    });
+    std::vector<Canvas*> out;
+    out.reserve(roots.size());
+    for (auto& r : roots) out.push_back(r.first);
+    return out;
+}
+
+void UiService::UpdateLayout() {
+    for (Canvas* c : RootCanvases()) LayOut(c->transform());
+}
+
+bool UiService::ProjectWorldPoint(Vector3 world, Vector2& screen) const {
+    if (worldToScreen_) return worldToScreen_(world, screen);
+    const Camera* camera = Camera::main();
+    if (!camera) return false;
+    Vector3 p = camera->WorldToScreenPoint(world);
+    if (p.z <= 0) return false;  // behind the camera
+    screen = {p.x, p.y};
+    return true;
+}
+
+void UiService::FrameBegin() {
+    // The renderer is made after this service, so the drawing is hooked on the first frame.
+    if (drawHooked_) return;
+    if (RenderService* render = RenderService::CurrentOrNull()) {
+        render->AddOverlay([this](Canvas2D& canvas) { Draw(canvas); });
+        drawHooked_ = true;
+    }
+}
+
+void UiService::Draw(Canvas2D& canvas) {
+    if (Screen::width() <= 0 || Screen::height() <= 0) return;
+    // Layout works in the screen's pixels; the drawable may have more of them.
+    Matrix4x4 toDrawable = Scale(static_cast<float>(canvas.width()) / static_cast<float>(Screen::width()),
+                                 static_cast<float>(canvas.height()) / static_cast<float>(Screen::height()));
+    const Camera* camera = Camera::main();
+    for (Canvas* c : RootCanvases()) {
+        if (c->renderMode == Canvas::RenderMode::WorldSpace) {
+            if (!camera) continue;
+            DrawTree(c->transform(), toDrawable * camera->worldToScreenMatrix(), canvas);
+        } else {
+            DrawTree(c->transform(), toDrawable, canvas);
+        }
+    }
+    canvas.ResetTransform();
+}
+
+}  // namespace engine

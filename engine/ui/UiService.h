@@ -1,0 +1,47 @@
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "engine/core/Application.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class Canvas;
+class Canvas2D;
+
+// Keeps the enabled canvases and brings their layout up to date before Update and again before
+// drawing; the renderer then draws them over the scene, world-space canvases first, screen overlays
+// on top. Headless runs do everything but draw.
+class UiService : public Service {
+public:
+    explicit UiService(Application& app);
+    static UiService& Current();
+
+    void Register(Canvas& canvas);
+    void Unregister(Canvas& canvas);
+    // Enabled root canvases, back to front: world-space ones, then screen overlays; within each, by
+    // sortingOrder, then in hierarchy order.
+    std::vector<Canvas*> RootCanvases();
+    // Runs the layout groups and places every element of every enabled canvas.
+    void UpdateLayout();
+
+    // How world points reach the screen: this mapping when set, else the main camera. Without
+    // either, world-space canvases have no screen place, take no pointer events and are not drawn.
+    using WorldToScreen = std::function<bool(Vector3 world, Vector2& screen)>;
+    void SetWorldToScreen(WorldToScreen mapping) { worldToScreen_ = std::move(mapping); }
+    bool ProjectWorldPoint(Vector3 world, Vector2& screen) const;
+
+    void FrameBegin() override;
+    void BeforeUpdate() override { UpdateLayout(); }
+    void AfterLateUpdate() override { UpdateLayout(); }
+
+private:
+    void Draw(Canvas2D& canvas);
+    bool drawHooked_ = false;
+    std::vector<Ref<Canvas>> canvases_;
+    WorldToScreen worldToScreen_;
+};
+
+}  // namespace engine
