@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/Text.h"
 #include "game/MatchUp.h"
 #include "game/TeamController.h"
 #include "game/TutorialController.h"

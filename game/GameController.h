@@ -12,6 +12,10 @@
 #include "game/HeroSpawnData.h"
 #include "game/TeamID.h"
 
+namespace engine {
+class Text;
+}
+
 class CombatProfile;
 class MatchUp;
 class TeamController;
@@ -46,7 +50,7 @@ public:
     engine::AssetRef<UpgradeProfile> upgradeProfile;
     int numberofcardsperlevel = 3;
     float HeroRespawnTime = 5.0f;
-    engine::Ref<engine::Component> respawntext;  // implements ITextLabel
+    engine::Ref<engine::Text> respawntext;
     engine::PrefabRef Deathpartticle;
     engine::PrefabRef Destructionparticle;
     engine::Ref<TutorialController> tutCon;

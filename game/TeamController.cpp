@@ -14,7 +14,7 @@
 #include "game/seams/ILevelScreens.h"
 #include "game/seams/IMugshot.h"
 #include "game/seams/IPlayerHeroInput.h"
-#include "game/seams/ITextLabel.h"
+#include "engine/ui/Text.h"
 #include "game/seams/Seam.h"
 #include "game/units/CombatProfile.h"
 #include "game/units/controllers/HealthController.h"
@@ -154,28 +154,28 @@ engine::Routine TeamController::HeroSpawnRoutine(HeroID heroID, bool isPlayer) {
 
     while (!ZELK::GameStateManager::inGame()) co_await engine::NextFrame();
 
-    ITextLabel* respawn = isPlayer ? As<ITextLabel>(gc->respawntext) : nullptr;
+    engine::Ref<engine::Text> respawn = isPlayer ? gc->respawntext : engine::Ref<engine::Text>();
     while (true) {
         while (unit && unit->isAlive) co_await engine::NextFrame();
         if (!unit) co_return;
 
         if (mug) mug->ShowDarkener(true);
         if (respawn) {
-            respawn->SetText("");
+            respawn->text.clear();
             if (engine::Transform* panel = gc->respawntext->transform().parent()) panel->gameObject().SetActive(true);
         }
         float t = 0.0f;
         while (t < gc->HeroRespawnTime) {
             std::string left = FormatF0(gc->HeroRespawnTime - t);
             if (mug) mug->SetTimerText(left);
-            if (respawn) respawn->SetText("Reviving Your Hero in " + left);
+            if (respawn) respawn->text = "Reviving Your Hero in " + left;
             t += engine::Time::deltaTime();
             co_await engine::NextFrame();
         }
         if (!unit) co_return;
 
         if (respawn) {
-            respawn->SetText("");
+            respawn->text.clear();
             if (engine::Transform* panel = gc->respawntext->transform().parent()) panel->gameObject().SetActive(false);
         }
         if (mug) mug->ShowDarkener(false);

@@ -9,7 +9,7 @@
 #include "game/GameController.h"
 #include "game/TeamController.h"
 #include "game/seams/IPlayerHeroTracker.h"
-#include "game/seams/ITextLabel.h"
+#include "engine/ui/Text.h"
 #include "game/seams/Seam.h"
 #include "game/units/CombatProfile.h"
 #include "game/units/controllers/HealthController.h"
@@ -46,7 +46,7 @@ void TutorialController::controlpopup(bool show) {
 }
 
 void TutorialController::popup(const std::string& poptext) {
-    if (ITextLabel* label = As<ITextLabel>(instruction)) label->SetText(poptext);
+    if (engine::Text* label = instruction.get()) label->text = poptext;
 }
 
 void TutorialController::Awake() { g_instance = this; }
@@ -98,8 +98,8 @@ engine::Routine TutorialController::TutorialFlow() {
         pointarget = blue->GetClosestAliveEnemyInRadius(from, kWholeMap);
         UnitController* target = pointarget.get();
         if (!target) break;
-        if (ITextLabel* extra = As<ITextLabel>(XtraInstruction)) {
-            extra->SetText("Next minion wave in " + FormatF0(creeptimeleft));
+        if (engine::Text* extra = XtraInstruction.get()) {
+            extra->text = "Next minion wave in " + FormatF0(creeptimeleft);
             creeptimeleft -= engine::Time::deltaTime();
         }
         if (IndicatorTurnsGreen && tracker) {

@@ -8,6 +8,10 @@
 #include "game/TeamID.h"
 #include "game/WaveSize.h"
 
+namespace engine {
+class Text;
+}
+
 class UnitController;
 
 // The switches every level carries, and in tutorial levels the short scripted lesson.
@@ -16,8 +20,8 @@ public:
     static constexpr int executionOrder = -700;
     static TutorialController* instance();
 
-    engine::Ref<engine::Component> instruction;       // implements ITextLabel
-    engine::Ref<engine::Component> XtraInstruction;   // implements ITextLabel; may be none
+    engine::Ref<engine::Text> instruction;
+    engine::Ref<engine::Text> XtraInstruction;  // may be none
     engine::Ref<engine::GameObject> EnemyHQcam;
     engine::Vector2 lerprate_pos_rot{10, 10};
     engine::Ref<engine::GameObject> DragTutorial;

@@ -6,6 +6,7 @@
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshSurface.h"
+#include "engine/render/Camera.h"
 #include "game/TutorialController.h"
 #include "zelk/extensions/Handy.h"
 #include "zelk/extensions/SceneObjectExtender.h"
@@ -69,12 +70,12 @@ void SetLayer(engine::GameObject& obj, const std::string& layerName, bool includ
 }
 
 engine::Vector3 MainCameraForward() {
-    engine::GameObject* cam = ZELK::CamKeep::main();
+    engine::Camera* cam = ZELK::CamKeep::main();
     return cam ? cam->transform().forward() : engine::Vector3::forward();
 }
 
 engine::Quaternion MainCameraRotation() {
-    engine::GameObject* cam = ZELK::CamKeep::main();
+    engine::Camera* cam = ZELK::CamKeep::main();
     return cam ? cam->transform().rotation() : engine::Quaternion::identity();
 }
 

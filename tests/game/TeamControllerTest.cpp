@@ -4,7 +4,7 @@
 
 #include "BattleFixture.h"
 #include "engine/core/Asset.h"
-#include "game/seams/ITextLabel.h"
+#include "engine/ui/Text.h"
 
 namespace {
 
@@ -163,13 +163,6 @@ TEST_F(NexusDeath, TheTeamsRayRunsFromTheOwnNexusToTheEnemyNexus) {
 
 // ---- heroes
 
-class Label : public engine::Component, public ITextLabel {
-public:
-    void SetText(const std::string& t) override { text = t; }
-    std::string GetText() const override { return text; }
-    void SetColor(engine::Color) override {}
-    std::string text;
-};
 
 class HeroSpawn : public Battle {
 protected:
@@ -181,7 +174,7 @@ protected:
         gc->allHeroProfiles = {robin};
         gc->baseHeroTemplate = engine::PrefabRef::Load("templates/units/hero.json");
         auto* panel = engine::GameObject::Create("Respawn Panel", &level->transform());
-        label = engine::GameObject::Create("Respawn Text", &panel->transform())->AddComponent<Label>();
+        label = engine::GameObject::Create("Respawn Text", &panel->transform())->AddComponent<engine::Text>();
         gc->respawntext = label;
     }
     // Wakes the level with the given line-up, then runs the first frame, where heroes spawn.
@@ -196,7 +189,7 @@ protected:
         return nullptr;
     }
     CombatProfile* robin = nullptr;
-    Label* label = nullptr;
+    engine::Text* label = nullptr;
 };
 
 TEST_F(HeroSpawn, ThePlayersHeroSpawnsNearItsCastleWithItsProfile) {

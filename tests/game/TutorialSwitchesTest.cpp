@@ -1,22 +1,15 @@
 #include <gmock/gmock.h>
 
 #include "BattleFixture.h"
-#include "game/seams/ITextLabel.h"
+#include "engine/ui/Text.h"
 
 namespace {
 
-class TextLabel : public engine::Component, public ITextLabel {
-public:
-    void SetText(const std::string& t) override { text = t; }
-    std::string GetText() const override { return text; }
-    void SetColor(engine::Color) override {}
-    std::string text = "unset";
-};
 
 class TutorialSwitches : public Battle {
 protected:
-    TextLabel* Label(const char* name) {
-        return engine::GameObject::Create(name, &level->transform())->AddComponent<TextLabel>();
+    engine::Text* Label(const char* name) {
+        return engine::GameObject::Create(name, &level->transform())->AddComponent<engine::Text>();
     }
 };
 
@@ -35,13 +28,14 @@ TEST_F(TutorialSwitches, WeakenedRedStructuresStartBelowFullHealth) {
 
 TEST_F(TutorialSwitches, OutsideATutorialTheInstructionIsEmptyAndNoFlowRuns) {
     tut->instruction = Label("Instruction");
+    tut->instruction->text = "left over";
     tut->FocusOnEnemyHQAtStart = true;
     tut->HQHealthReductionPercentage = 0.5f;
     tut->skipTapToStart = true;
     Wake();
     Play();
     Advance(3.0f);
-    EXPECT_EQ(static_cast<TextLabel*>(tut->instruction.get())->text, "");
+    EXPECT_EQ(tut->instruction->text, "");
     EXPECT_FLOAT_EQ(red->nexus->Health(), 1000.0f);
     EXPECT_FALSE(log.Contains(engine::LogLevel::Info, "tutorial flow starting"));
 }
@@ -56,7 +50,7 @@ class TutorialTexts : public TutorialSwitches, public ::testing::WithParamInterf
 
 TEST_P(TutorialTexts, TheOpeningInstructionFollowsTheSwitches) {
     tut->IsTutorial = true;
-    TextLabel* instruction = Label("Instruction");
+    engine::Text* instruction = Label("Instruction");
     instruction->text = "";
     tut->instruction = instruction;
     tut->FocusOnEnemyHQAtStart = GetParam().focus;
@@ -74,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(TutorialSwitches, TheFlowWaitsForPlayThenCountsDownToTheNextWave) {
     tut->IsTutorial = true;
-    TextLabel* extra = Label("Extra");
+    engine::Text* extra = Label("Extra");
     tut->XtraInstruction = extra;
     gc->initialSpawnDelay = 0.5f;
     gc->spawnInterval = 20.0f;

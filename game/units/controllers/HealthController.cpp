@@ -6,10 +6,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "game/TeamController.h"
-#include "game/seams/IHealthBar.h"
-#include "game/seams/Seam.h"
 #include "game/units/CombatProfile.h"
 #include "game/units/controllers/UnitController.h"
+#include "zelk/assets/ui/scripts/HPBarChunked.h"
 
 ENGINE_COMPONENT(HealthController);
 
@@ -28,17 +27,17 @@ void HealthController::Init(UnitController& owner) {
     unit = &owner;
     maxHealth = owner.GetTotalHealth(false);
     _health = maxHealth;
-    if (IHealthBar* bar = As<IHealthBar>(healthBar)) {
+    if (ZELK::HPBarChunked* bar = healthBar.get()) {
         TeamController* tc = owner.TeamCon();
         bar->InitializeMaxHP(maxHealth, tc ? tc->hpBarColor : engine::Color::white());
-        bar->SetShown(true);
-        bar->SetBarName(owner.gameObject().name);
+        bar->SetActive(true);
+        bar->name = owner.gameObject().name;
         bar->LoadValue(_health, maxHealth);
     }
 }
 
 void HealthController::LoadBar() {
-    if (IHealthBar* bar = As<IHealthBar>(healthBar)) bar->LoadValue(_health, maxHealth);
+    if (ZELK::HPBarChunked* bar = healthBar.get()) bar->LoadValue(_health, maxHealth);
 }
 
 void HealthController::TakeDamage(float damage) {
@@ -47,7 +46,7 @@ void HealthController::TakeDamage(float damage) {
     lastDamageTime = engine::Time::time();
     _health -= damage;
     if (_health <= 0.0f) {
-        if (IHealthBar* bar = As<IHealthBar>(healthBar)) bar->SetShown(false);
+        if (ZELK::HPBarChunked* bar = healthBar.get()) bar->SetActive(false);
     } else {
         LoadBar();
     }

@@ -2,12 +2,16 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
+namespace ZELK {
+class HPBarChunked;
+}
+
 class UnitController;
 
 // A unit's current and maximum health, its health bar, and the regeneration of heroes out of combat.
 class HealthController : public engine::Component {
 public:
-    engine::Ref<engine::Component> healthBar;  // implements IHealthBar
+    engine::Ref<ZELK::HPBarChunked> healthBar;
     float maxHealth = 0.0f;
     float autoRegenDelay = 5.0f;
     float _health = 0.0f;
