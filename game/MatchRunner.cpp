@@ -31,6 +31,7 @@ MatchSummary::Team TeamSummary(const TeamController* t) {
 
 bool MatchRunner::Load(engine::Application& app, const Options& options, std::string& error) {
     auto* manager = dynamic_cast<ZELK::LevelMan*>(ZELK::GameLevelManager::Instance());
+    bool made = false;
     if (!manager) {
         engine::GameObject* holder = engine::GameObject::Create("Level Manager");
         holder->SetActive(false);
@@ -40,9 +41,21 @@ bool MatchRunner::Load(engine::Application& app, const Options& options, std::st
         manager->hasSplashScreen = true;
         manager->forceLevelNumber = options.levelIndex + 1;
         holder->SetActive(true);
+        made = true;
     }
     int buildIndex = manager->GetBuildIndexForLevelIndex(options.levelIndex);
-    if (!engine::SceneManager::LoadSceneNow(buildIndex)) {
+    bool loaded = false;
+    if (buildIndex >= 0 && buildIndex < engine::SceneManager::sceneCountInBuildSettings()) {
+        if (made) {
+            loaded = engine::SceneManager::LoadSceneNow(buildIndex);
+        } else {
+            // The level manager of a running game keeps its own index; the load lands at the end of the frame.
+            manager->LoadLevelOnIndex(options.levelIndex);
+            app.Step();
+            loaded = engine::SceneManager::GetActiveScene().buildIndex == buildIndex;
+        }
+    }
+    if (!loaded) {
         error = "level index " + std::to_string(options.levelIndex) + " (build scene " + std::to_string(buildIndex) +
                 ") could not be loaded; see the log";
         return false;

@@ -80,13 +80,14 @@ void TeamController::OnNexusDeath(UnitController* dead) {
     ZELK::GameStateManager::RequestSwitch(teamID == TeamID::BLUE ? ZELK::GameState::Fail : ZELK::GameState::Success);
 }
 
+// Without a nexus (a lesson without enemy castle) the team's own placement stands in for it.
 engine::Quaternion TeamController::Facing() const {
-    return nexus ? nexus->transform().rotation() : engine::Quaternion::identity();
+    return nexus ? nexus->transform().rotation() : transform().rotation();
 }
 
 engine::Vector3 TeamController::GetRandomizedSpawnPoint(engine::Vector3 v) const {
     engine::Vector3 base = nexus ? nexus->transform().position() : transform().position();
-    engine::Vector3 right = nexus ? nexus->transform().right() : engine::Vector3::right();
+    engine::Vector3 right = nexus ? nexus->transform().right() : transform().right();
     float r1 = engine::Random::Range(-v.y, v.y);
     float r2 = engine::Random::Range(-v.y, v.y);
     return base + nexusToNexusRay.direction * v.z + right * v.x + engine::Vector3(r1, 0.0f, r2);
