@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "game/TeamController.h"
+#include "game/core/Platform.h"
 #include "game/units/CombatProfile.h"
 #include "game/units/controllers/UnitController.h"
 #include "zelk/assets/ui/scripts/HPBarChunked.h"
@@ -77,4 +78,8 @@ void HealthController::Update() {
     UnitController* u = unit.get();
     if (!u || !u->isHero()) return;
     if (engine::Time::time() > lastDamageTime + autoRegenDelay) Heal(autoRegenPerSecond() * engine::Time::deltaTime());
+}
+
+void HealthController::LateUpdate() {
+    if (ZELK::HPBarChunked* bar = healthBar.get()) bar->transform().SetRotation(internal::MainCameraRotation());
 }

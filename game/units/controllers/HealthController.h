@@ -37,6 +37,8 @@ public:
     bool killingblow(float damage) const { return damage >= _health; }
 
     void Update() override;
+    // Keeps the bar facing the camera whichever way the unit turns.
+    void LateUpdate() override;
 
 private:
     void LoadBar();
