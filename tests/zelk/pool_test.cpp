@@ -117,7 +117,7 @@ TEST_F(PoolTest, CopiesDestroyedWithTheirSceneAreCleanedAndReplaced) {
     Ref<GameObject> b(Pool::Instantiate(*original, nullptr));
     Pool::Destroy(a, false);
     Pool::Destroy(b, false);
-    ASSERT_TRUE(SceneManager::LoadSceneFileNow("scenes/main_1.json"));
+    ASSERT_TRUE(SceneManager::LoadSceneFileNow("scenes/showcase.json"));
     EXPECT_FALSE(b) << "the keeper and its copies went with the scene";
     GameObject* fresh = Pool::Instantiate(*original, nullptr);
     EXPECT_EQ(UseCount(fresh), 1);
