@@ -7,7 +7,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Text.h"
+#include "zelk/extensions/SpaceExtender.h"
 #include "game/MatchUp.h"
 #include "game/TeamController.h"
 #include "game/TutorialController.h"
@@ -70,6 +72,7 @@ void GameController::Start() {
         engine::Log::Info("no navmesh found");
     TutorialController* tut = tutCon.get();
     if (!tut || tut->ShouldSpawnCreep()) StartRoutine(CreepWaves());
+    if (engine::CanvasScaler* scaler = floatyTextParent.get()) ZELK::SpaceExtender::StandardizeCanvasForSpaceTransformation(*scaler);
     ILevelScreens* screens = Seam<ILevelScreens>::Get();
     if (!screens || !screens->HasHeroSelection()) HeroSpawning();
 }

@@ -13,6 +13,7 @@
 #include "game/TeamID.h"
 
 namespace engine {
+class CanvasScaler;
 class Text;
 }
 
@@ -46,7 +47,7 @@ public:
     engine::Vector3 superCreepPosVec{4, 0, 0};
     engine::Vector3 heroSpawnVec{4, 1, 4};
     engine::PrefabRef floatyTextTemplate;
-    engine::Ref<engine::GameObject> floatyTextParent;
+    engine::Ref<engine::CanvasScaler> floatyTextParent;
     engine::AssetRef<UpgradeProfile> upgradeProfile;
     int numberofcardsperlevel = 3;
     float HeroRespawnTime = 5.0f;

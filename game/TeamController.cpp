@@ -14,6 +14,7 @@
 #include "game/seams/ILevelScreens.h"
 #include "game/seams/IMugshot.h"
 #include "game/seams/IPlayerHeroInput.h"
+#include "engine/render/Material.h"
 #include "engine/ui/Text.h"
 #include "game/seams/Seam.h"
 #include "game/units/CombatProfile.h"

@@ -11,6 +11,10 @@
 #include "game/Ray.h"
 #include "game/TeamID.h"
 
+namespace engine {
+class Material;
+}
+
 class UnitController;
 
 // One team's roster: its placed units, heroes and minion waves, and the spatial queries through which
@@ -20,6 +24,7 @@ public:
     static constexpr int executionOrder = -400;
 
     engine::Color hpBarColor;
+    std::vector<engine::AssetRef<engine::Material>> teamMatSamples;  // base, dark, light, wall
     engine::Ref<UnitController> nexus;
     std::vector<engine::Ref<UnitController>> units;
     TeamID teamID = TeamID::BLUE;
@@ -34,6 +39,7 @@ public:
     template <class V>
     void Fields(V& v) {
         v("hpBarColor", hpBarColor);
+        v("teamMatSamples", teamMatSamples);
         v("nexus", nexus);
         v("teamID", teamID);
         v("basicCreepTemplate", basicCreepTemplate);

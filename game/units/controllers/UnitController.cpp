@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/render/Material.h"
 #include "game/GameController.h"
 #include "game/TeamController.h"
 #include "game/TeamTag.h"
@@ -90,7 +91,8 @@ void UnitController::Init(TeamID team) {
         if (s) s->Init(*this);
 
     if (UnitVisualController* v = visualCon.get()) {
-        v->Init(*this);
+        TeamController* tc = TeamCon();
+        v->Init(*this, tc ? tc->teamMatSamples : std::vector<engine::AssetRef<engine::Material>>{});
     } else {
         engine::Log::Error("No UnitVisualController found on child object");
     }

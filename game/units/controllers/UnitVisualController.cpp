@@ -3,6 +3,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/render/Material.h"
 #include "game/units/CombatProfile.h"
 #include "game/units/controllers/UnitController.h"
 
@@ -18,8 +19,9 @@ engine::Transform& UnitVisualController::Face() const {
     return transform();
 }
 
-void UnitVisualController::Init(UnitController& unitCon) {
+void UnitVisualController::Init(UnitController& unitCon, const std::vector<engine::AssetRef<engine::Material>>& mat) {
     unit = &unitCon;
+    teamMatSamples = mat;
     if (!facePart) facePart = &unitCon.gameObject();
 }
 

@@ -1,10 +1,17 @@
 #pragma once
 #include <functional>
+#include <vector>
+
+#include "engine/core/Asset.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+
+namespace engine {
+class Material;
+}
 
 class UnitController;
 
@@ -29,7 +36,9 @@ public:
         v("facePart", facePart);
     }
 
-    void Init(UnitController& unitCon);
+    // Dressing the renderers in `mat` comes with the unit looks; the battle needs the owner and the face.
+    void Init(UnitController& unitCon, const std::vector<engine::AssetRef<engine::Material>>& mat);
+    std::vector<engine::AssetRef<engine::Material>> teamMatSamples;
     bool IsFacingTarget(const engine::GameObject* target) const;
     // Turns at the unit's base turning rate, then calls onFacingDone; the caller owns the routine.
     engine::Routine FaceTargetWithFixedRotationRate(engine::Ref<engine::GameObject> target,
