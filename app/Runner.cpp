@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -12,6 +13,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/RenderService.h"
 #include "engine/storage/StorageService.h"
+#include "game/MatchRunner.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "zelk/gameplay/level_management/GameLevelManager.h"
@@ -78,9 +80,38 @@ bool TakeScreenshotNextFrame(const CommandLine& cl) {
 }
 }  // namespace
 
+// Plays one level to its result (or the time limit) and prints the match summary.
+int PlayLevelHeadless(engine::Application& app, const CommandLine& cl) {
+    MatchRunner::Options run;
+    run.levelIndex = cl.level;
+    run.maxGameSeconds = static_cast<float>(cl.maxGameSeconds);
+    std::string error;
+    if (!MatchRunner::Load(app, run, error)) {
+        std::fprintf(stderr, "lanesiege: %s\n", app.assets().lastLoadError.empty() ? error.c_str() : app.assets().lastLoadError.c_str());
+        return 1;
+    }
+    if (!cl.screenshot.empty()) {
+        // The shot is taken at the asked-for frame of play, or at the end.
+        int at = cl.atFrame;
+        MatchSummary summary;
+        if (at >= 0) {
+            app.RunFrames(std::max(0, at - engine::Time::frameCount() - 1));
+            if (!TakeScreenshotNextFrame(cl)) return 1;
+        }
+        summary = MatchRunner::Play(app, run);
+        if (at < 0 && TakeScreenshotNextFrame(cl)) app.Step();
+        std::fputs(summary.ToText().c_str(), stdout);
+        return 0;
+    }
+    MatchSummary summary = MatchRunner::Play(app, run);
+    std::fputs(summary.ToText().c_str(), stdout);
+    return 0;
+}
+
 int RunHeadless(const CommandLine& cl) {
     engine::Log::SetTerminalMinimumLevel(engine::LogLevel::Info);
     engine::Application app(OptionsFrom(cl, true));
+    if (cl.level >= 0 && cl.frames < 0) return PlayLevelHeadless(app, cl);
     if (!LoadFirstScene(app, cl)) return 1;
     int frames = cl.frames >= 0 ? cl.frames : static_cast<int>(cl.maxGameSeconds / app.options().frameStep);
     int shotFrame = cl.screenshot.empty() ? -1 : (cl.atFrame >= 0 ? cl.atFrame : frames);

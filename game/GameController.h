@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/render/Material.h"
 #include <string>
 #include <utility>
 #include <vector>
@@ -57,10 +58,12 @@ public:
     engine::Ref<TutorialController> tutCon;
     int matchID = 0;
     engine::Ref<engine::Component> navMeshSurface;
+    engine::AssetRef<engine::Material> allymat;  // computer heroes on the player's side
 
     template <class V>
     void Fields(V& v) {
         v("tutmatchUps", tutmatchUps);
+        v("allymat", allymat);
         v("matchUps", matchUps);
         v("blueTeam", blueTeam);
         v("redTeam", redTeam);

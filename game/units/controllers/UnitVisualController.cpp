@@ -1,9 +1,14 @@
 #include "game/units/controllers/UnitVisualController.h"
 
+#include "engine/animation/Animator.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/navigation/NavMeshAgent.h"
 #include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "game/GameController.h"
+#include "game/TeamController.h"
 #include "game/units/CombatProfile.h"
 #include "game/units/controllers/UnitController.h"
 
@@ -11,6 +16,16 @@ ENGINE_COMPONENT(UnitVisualController);
 
 namespace {
 engine::Vector3 Flat(engine::Vector3 v) { return {v.x, 0.0f, v.z}; }
+
+void Dress(const std::vector<engine::Ref<engine::Renderer>>& rends, engine::Material* m) {
+    if (!m) return;
+    for (const auto& r : rends)
+        if (engine::Renderer* rend = r.get()) rend->SetSharedMaterial(m);
+}
+
+engine::Material* At(const std::vector<engine::AssetRef<engine::Material>>& mats, size_t i) {
+    return i < mats.size() ? mats[i].get() : nullptr;
+}
 }  // namespace
 
 engine::Transform& UnitVisualController::Face() const {
@@ -19,10 +34,60 @@ engine::Transform& UnitVisualController::Face() const {
     return transform();
 }
 
+void UnitVisualController::Init(UnitController& unitCon) {
+    TeamController* team = unitCon.TeamCon();
+    Init(unitCon, team ? team->teamMatSamples : teamMatSamples);
+}
+
 void UnitVisualController::Init(UnitController& unitCon, const std::vector<engine::AssetRef<engine::Material>>& mat) {
     unit = &unitCon;
     teamMatSamples = mat;
     if (!facePart) facePart = &unitCon.gameObject();
+    // A computer hero on the player's side wears the ally colour, so the player's own hero stands out.
+    bool ally = unitCon.isHero() && !unitCon.isPlayer && unitCon.teamID() == TeamID::BLUE;
+    GameController* match = GameController::Instance();
+    engine::Material* base = ally && match && match->allymat ? match->allymat.get() : At(mat, 0);
+    Dress(baseColorRends, base);
+    Dress(darkColorRends, At(mat, 1));
+    Dress(lightColorRends, At(mat, 2));
+    Dress(wallColorRends, At(mat, 3));
+    Subscribe();
+    for (const auto& a : anims)
+        if (engine::Animator* anim = a.get()) anim->SetTrigger("spawn");
+}
+
+void UnitVisualController::Subscribe() {
+    Unsubscribe();
+    UnitController* u = unit.get();
+    if (!u) return;
+    u->onUnitControllerUpdate.Add(this, &UnitVisualController::OnUnitUpdate);
+    u->onDeath.Add(this, &UnitVisualController::OnUnitDeath);
+    subscribedTo_ = u;
+}
+
+void UnitVisualController::Unsubscribe() {
+    if (UnitController* u = subscribedTo_.get()) {
+        u->onUnitControllerUpdate.Remove(this, &UnitVisualController::OnUnitUpdate);
+        u->onDeath.Remove(this, &UnitVisualController::OnUnitDeath);
+    }
+    subscribedTo_.reset();
+}
+
+void UnitVisualController::OnDestroy() { Unsubscribe(); }
+
+void UnitVisualController::OnUnitUpdate() {
+    UnitController* u = unit.get();
+    if (!u || !u->isAlive) return;
+    engine::NavMeshAgent* agent = u->agent.get();
+    float speed = agent ? agent->velocity().magnitude() : 0.0f;
+    for (const auto& a : anims)
+        if (engine::Animator* anim = a.get()) anim->SetFloat("speed", speed);
+}
+
+void UnitVisualController::OnUnitDeath(UnitController*) {
+    Unsubscribe();
+    for (const auto& a : anims)
+        if (engine::Animator* anim = a.get()) anim->SetTrigger("death");
 }
 
 bool UnitVisualController::IsFacingTarget(const engine::GameObject* target) const {
@@ -63,8 +128,18 @@ void UnitVisualController::instantrotate(const engine::GameObject* target) {
 }
 
 void UnitVisualController::ShowAttackVisuals() {
-    // One attack animation per animation controller; the counter keeps the variation sequence.
-    ++variationIndex;
+    int variations = attackVariations < 1 ? 1 : attackVariations;
+    UnitController* u = unit.get();
+    float attackSpeed = u ? u->GetAttackSpeedMultiplier() : 1.0f;
+    // The counter advances once per animation controller, so two controllers play different swings.
+    for (const auto& a : anims) {
+        engine::Animator* anim = a.get();
+        if (!anim) continue;
+        anim->SetTrigger("attack");
+        anim->SetFloat("variation", static_cast<float>(variationIndex % variations));
+        anim->SetFloat("attackSpeed", attackSpeed);
+        ++variationIndex;
+    }
 }
 
 engine::Vector3 UnitVisualController::ProjectileTargetPosition() const {

@@ -3,42 +3,55 @@
 #include <vector>
 
 #include "engine/core/Asset.h"
-
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 
 namespace engine {
+class Animator;
 class Material;
-}
+class Renderer;
+}  // namespace engine
 
 class UnitController;
 
-// The visual side of a unit that the battle depends on: which way the model faces, turning it towards
-// targets, and where projectiles leave and hit. Team materials and animation come with the unit looks.
+// The visual side of a unit: team materials on the model, the animation parameters, turning the model
+// towards targets, and where projectiles leave and hit.
 class UnitVisualController : public engine::Component {
 public:
     static constexpr float angleTolerance = 5.0f;  // degrees that still count as facing
 
+    std::vector<engine::Ref<engine::Animator>> anims;
     int attackVariations = 1;
+    std::vector<engine::Ref<engine::Renderer>> baseColorRends;
+    std::vector<engine::Ref<engine::Renderer>> darkColorRends;
+    std::vector<engine::Ref<engine::Renderer>> lightColorRends;
+    std::vector<engine::Ref<engine::Renderer>> wallColorRends;
     engine::Ref<engine::GameObject> projectileTargetPoint;
     engine::Ref<engine::GameObject> projectileReleasePoint;
     engine::Ref<engine::GameObject> facePart;  // the unit's own object when unset
     engine::Ref<UnitController> unit;
+    std::vector<engine::AssetRef<engine::Material>> teamMatSamples;
     int variationIndex = 0;
 
     template <class V>
     void Fields(V& v) {
+        v("anims", anims);
         v("attackVariations", attackVariations);
+        v("baseColorRends", baseColorRends);
+        v("darkColorRends", darkColorRends);
+        v("lightColorRends", lightColorRends);
+        v("wallColorRends", wallColorRends);
         v("projectileTargetPoint", projectileTargetPoint);
         v("projectileReleasePoint", projectileReleasePoint);
         v("facePart", facePart);
     }
 
-    // Dressing the renderers in `mat` comes with the unit looks; the battle needs the owner and the face.
+    // Runs on every (re)initialisation of the unit, with its team's four materials.
     void Init(UnitController& unitCon, const std::vector<engine::AssetRef<engine::Material>>& mat);
-    std::vector<engine::AssetRef<engine::Material>> teamMatSamples;
+    // The same with the materials of the unit's team.
+    void Init(UnitController& unitCon);
     bool IsFacingTarget(const engine::GameObject* target) const;
     // Turns at the unit's base turning rate, then calls onFacingDone; the caller owns the routine.
     engine::Routine FaceTargetWithFixedRotationRate(engine::Ref<engine::GameObject> target,
@@ -49,6 +62,13 @@ public:
     engine::Vector3 ProjectileTargetPosition() const;
     engine::Transform& ReleaseTransform() const;
 
+    void OnDestroy() override;
+
 private:
     engine::Transform& Face() const;
+    void Subscribe();
+    void Unsubscribe();
+    void OnUnitUpdate();
+    void OnUnitDeath(UnitController*);
+    engine::Ref<UnitController> subscribedTo_;
 };
