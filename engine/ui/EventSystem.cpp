@@ -93,14 +93,22 @@ void EventSystem::UpdateHover(GameObject* over) {
 void EventSystem::BeforeUpdate() {
     InputService& input = InputService::Current();
     Vector2 position = input.current().position;
+    bool moved = !hasLast_ || position != lastPosition_;
     data_.delta = hasLast_ ? position - lastPosition_ : Vector2::zero();
     data_.position = position;
     lastPosition_ = position;
     hasLast_ = true;
 
-    Graphic* top = RaycastTop(position);
-    GameObject* over = top ? &top->gameObject() : nullptr;
-    if (over != hovered()) UpdateHover(over);
+    // Finding the element under a pointer that neither moved nor pressed is skipped: with a battle
+    // full of world-space bars it is the dearest thing the interface does in a frame.
+    bool active = moved || input.down() || input.up() || input.current().held;
+    GameObject* over = hovered();
+    if (active || !hoverChecked_) {
+        Graphic* top = RaycastTop(position);
+        over = top ? &top->gameObject() : nullptr;
+        hoverChecked_ = true;
+        if (over != hovered()) UpdateHover(over);
+    }
 
     if (input.down()) {
         data_.pressPosition = position;

@@ -33,6 +33,7 @@ private:
     PointerEventData data_;
     Vector2 lastPosition_;
     bool hasLast_ = false;
+    bool hoverChecked_ = false;
 };
 
 }  // namespace engine

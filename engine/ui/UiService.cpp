@@ -93,7 +93,10 @@ std::vector<Canvas*> UiService::RootCanvases() {
 }
 
 void UiService::UpdateLayout() {
-    for (Canvas* c : RootCanvases()) LayOut(c->transform());
+    // Root canvases lay out independently, so their drawing order does not matter here.
+    std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
+    for (auto& ref : canvases_)
+        if (Canvas* c = ref.get(); c->isActiveAndEnabled() && c->isRootCanvas()) LayOut(c->transform());
 }
 
 bool UiService::ProjectWorldPoint(Vector3 world, Vector2& screen) const {
