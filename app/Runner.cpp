@@ -158,6 +158,7 @@ int RunWindow(const CommandLine& cl) {
     if (!LoadFirstScene(app, cl)) return 1;
     int shots = 0;
     int lastFrame = cl.frames;
+    engine::Ref<ZELK::GameStateManager> readyManager;
     while (!app.quitRequested()) {
         if (app.loopPaused()) {
             render.PollEvents();
@@ -174,6 +175,12 @@ int RunWindow(const CommandLine& cl) {
             std::fprintf(stderr, "lanesiege: %s\n", app.assets().lastLoadError.c_str());
             return 1;
         }
+        // Until the level screens exist, a level starts play by itself once it has had its first frame,
+        // as headless runs do.
+        ZELK::GameStateManager* manager = ZELK::GameStateManager::Instance();
+        if (manager && manager == readyManager.get() && ZELK::GameStateManager::State() == ZELK::GameState::ReadyUp)
+            ZELK::GameStateManager::RequestSwitch(ZELK::GameState::Game);
+        readyManager = manager;
         if (engine::Input::GetKeyDown(SDLK_ESCAPE)) app.Quit();
         if (engine::Input::GetKeyDown(SDLK_F12)) {
             std::string path = engine::persistentDataPath() + "/screenshot_" + std::to_string(++shots) + ".png";
