@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Log.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "game/MatchRunner.h"
-#include "zelk/gameplay/level_management/LevelMan.h"
 #include "support/EngineFixture.h"
+#include "zelk/gameplay/level_management/LevelMan.h"
 
 namespace {
 

@@ -22,14 +22,16 @@ TEST_F(UpgradeCatalogue, TheStoredCatalogueHoldsOneEntryPerTypeWithLinearBonuses
 
 TEST_F(UpgradeCatalogue, NoLimitMeansEveryLevelIsUpgradeable) {
     UpgradeProfile p;
-    p.allUpgrades = {UpgradeData{UpgradeType::Health, "", 0, 0.1f, ""}, UpgradeData{UpgradeType::Shield, "", -1, 0, ""}};
+    p.allUpgrades = {UpgradeData{UpgradeType::Health, "", 0, 0.1f, ""},
+                     UpgradeData{UpgradeType::Shield, "", -1, 0, ""}};
     EXPECT_TRUE(p.IsUpgradeable(UpgradeType::Health, 50));
     EXPECT_TRUE(p.IsUpgradeable(UpgradeType::Shield, 50));
 }
 
 TEST_F(UpgradeCatalogue, TheCostCurveRoundsItsFloatProduct) {
     const int expected[] = {20, 30, 45, 67, 100, 150, 224, 335, 500, 748, 1119, 1674};
-    for (int level = 0; level < 12; ++level) EXPECT_EQ(UpgradeProfile::CostForNextLevel(level), expected[level]) << level;
+    for (int level = 0; level < 12; ++level)
+        EXPECT_EQ(UpgradeProfile::CostForNextLevel(level), expected[level]) << level;
 }
 
 }  // namespace

@@ -19,7 +19,8 @@ engine::Transform& UnitVisualController::Face() const {
     return transform();
 }
 
-void UnitVisualController::Init(UnitController& unitCon, const std::vector<engine::AssetRef<engine::Material>>& mat) {
+void UnitVisualController::Init(UnitController& unitCon,
+                                const std::vector<engine::AssetRef<engine::Material>>& mat) {
     unit = &unitCon;
     teamMatSamples = mat;
     if (!facePart) facePart = &unitCon.gameObject();
@@ -35,7 +36,7 @@ bool UnitVisualController::IsFacingTarget(const engine::GameObject* target) cons
 }
 
 engine::Routine UnitVisualController::FaceTargetWithFixedRotationRate(engine::Ref<engine::GameObject> target,
-                                                                       std::function<void()> onFacingDone) {
+                                                                      std::function<void()> onFacingDone) {
     while (true) {
         engine::GameObject* t = target.get();
         if (!t) co_return;
@@ -45,7 +46,8 @@ engine::Routine UnitVisualController::FaceTargetWithFixedRotationRate(engine::Re
             UnitController* u = unit.get();
             float rate = u && u->combatProfile ? u->combatProfile->baseTurnSpeed : 360.0f;
             engine::Quaternion want = engine::Quaternion::LookRotation(v, engine::Vector3::up());
-            face.SetRotation(engine::Quaternion::RotateTowards(face.rotation(), want, rate * engine::Time::deltaTime()));
+            face.SetRotation(
+                engine::Quaternion::RotateTowards(face.rotation(), want, rate * engine::Time::deltaTime()));
             co_await engine::NextFrame();
             continue;
         }
