@@ -9,7 +9,6 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Text.h"
-#include "zelk/extensions/SpaceExtender.h"
 #include "game/MatchUp.h"
 #include "game/TeamController.h"
 #include "game/TutorialController.h"
@@ -21,6 +20,7 @@
 #include "game/units/CombatProfile.h"
 #include "game/units/controllers/UnitController.h"
 #include "zelk/extensions/ComponentExtender.h"
+#include "zelk/extensions/SpaceExtender.h"
 #include "zelk/gameplay/state_management/GameStateManager.h"
 
 ENGINE_COMPONENT(GameController);
@@ -32,7 +32,9 @@ engine::Ref<GameController> g_instance;
 GameController* GameController::Instance() { return g_instance.get(); }
 
 int GameController::LastSelectedHeroIndex() { return engine::PlayerPrefs::GetInt(kLastSelectedHeroKey, 0); }
-void GameController::SetLastSelectedHeroIndex(int index) { engine::PlayerPrefs::SetInt(kLastSelectedHeroKey, index); }
+void GameController::SetLastSelectedHeroIndex(int index) {
+    engine::PlayerPrefs::SetInt(kLastSelectedHeroKey, index);
+}
 
 void GameController::Awake() {
     g_instance = this;
@@ -60,8 +62,8 @@ void GameController::SelectMatchUp() {
         MatchSpawnData = HeroSpawnData((*list)[static_cast<size_t>(index)]->spawndata);
     else
         engine::Log::Error("No match-up " + std::to_string(index) + " in " +
-                           (list == &tutmatchUps ? std::string("tutmatchUps") : std::string("matchUps")) + " of " +
-                           gameObject().name);
+                           (list == &tutmatchUps ? std::string("tutmatchUps") : std::string("matchUps")) +
+                           " of " + gameObject().name);
 }
 
 void GameController::Start() {
@@ -72,7 +74,8 @@ void GameController::Start() {
         engine::Log::Info("no navmesh found");
     TutorialController* tut = tutCon.get();
     if (!tut || tut->ShouldSpawnCreep()) StartRoutine(CreepWaves());
-    if (engine::CanvasScaler* scaler = floatyTextParent.get()) ZELK::SpaceExtender::StandardizeCanvasForSpaceTransformation(*scaler);
+    if (engine::CanvasScaler* scaler = floatyTextParent.get())
+        ZELK::SpaceExtender::StandardizeCanvasForSpaceTransformation(*scaler);
     ILevelScreens* screens = Seam<ILevelScreens>::Get();
     if (!screens || !screens->HasHeroSelection()) HeroSpawning();
 }
@@ -114,9 +117,11 @@ void GameController::GamePauseControl(bool pause) {
     engine::Time::SetTimeScale(pause ? 0.0f : 1.0f);
 }
 
-void GameController::GenerateFloatyTextAtPoint(const std::string& text, engine::Vector3 position, engine::Color color) {
+void GameController::GenerateFloatyTextAtPoint(const std::string& text, engine::Vector3 position,
+                                               engine::Color color) {
     if (!floatyTextTemplate) return;
-    engine::GameObject* obj = internal::PoolInstantiate(floatyTextTemplate, position, internal::MainCameraRotation());
+    engine::GameObject* obj =
+        internal::PoolInstantiate(floatyTextTemplate, position, internal::MainCameraRotation());
     if (!obj) return;
     for (auto& c : obj->components())
         if (auto* floaty = dynamic_cast<IFloatyText*>(c.get())) {
@@ -124,9 +129,12 @@ void GameController::GenerateFloatyTextAtPoint(const std::string& text, engine::
             break;
         }
     engine::Ref<engine::GameObject> ref(obj);
-    ZELK::ComponentExtender::Add_DelayedAct(this, [ref] {
-        if (ref) internal::PoolDestroy(ref.get());
-    }, 2.0f);
+    ZELK::ComponentExtender::Add_DelayedAct(
+        this,
+        [ref] {
+            if (ref) internal::PoolDestroy(ref.get());
+        },
+        2.0f);
 }
 
 engine::Routine GameController::CreepWaves() {

@@ -16,7 +16,7 @@
 namespace engine {
 class CanvasScaler;
 class Text;
-}
+}  // namespace engine
 
 class CombatProfile;
 class MatchUp;

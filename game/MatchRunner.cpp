@@ -49,15 +49,16 @@ bool MatchRunner::Load(engine::Application& app, const Options& options, std::st
         if (made) {
             loaded = engine::SceneManager::LoadSceneNow(buildIndex);
         } else {
-            // The level manager of a running game keeps its own index; the load lands at the end of the frame.
+            // The level manager of a running game keeps its own index; the load lands at the end of the
+            // frame.
             manager->LoadLevelOnIndex(options.levelIndex);
             app.Step();
             loaded = engine::SceneManager::GetActiveScene().buildIndex == buildIndex;
         }
     }
     if (!loaded) {
-        error = "level index " + std::to_string(options.levelIndex) + " (build scene " + std::to_string(buildIndex) +
-                ") could not be loaded; see the log";
+        error = "level index " + std::to_string(options.levelIndex) + " (build scene " +
+                std::to_string(buildIndex) + ") could not be loaded; see the log";
         return false;
     }
     return true;
@@ -66,9 +67,15 @@ bool MatchRunner::Load(engine::Application& app, const Options& options, std::st
 MatchSummary MatchRunner::Summarize(float gameSeconds, int frames) {
     MatchSummary s;
     switch (GameStateManager::State()) {
-        case GameState::Success: s.result = MatchSummary::Result::Success; break;
-        case GameState::Fail: s.result = MatchSummary::Result::Fail; break;
-        default: s.result = MatchSummary::Result::Timeout; break;
+        case GameState::Success:
+            s.result = MatchSummary::Result::Success;
+            break;
+        case GameState::Fail:
+            s.result = MatchSummary::Result::Fail;
+            break;
+        default:
+            s.result = MatchSummary::Result::Timeout;
+            break;
     }
     s.gameSeconds = gameSeconds;
     s.frames = frames;
@@ -82,14 +89,15 @@ MatchSummary MatchRunner::Summarize(float gameSeconds, int frames) {
 MatchSummary MatchRunner::Play(engine::Application& app, const Options& options) {
     // The first frame runs the game state's initial switches; play is requested after it.
     app.Step();
-    if (options.startPlay && GameStateManager::State() == GameState::ReadyUp) GameStateManager::RequestSwitch(GameState::Game);
+    if (options.startPlay && GameStateManager::State() == GameState::ReadyUp)
+        GameStateManager::RequestSwitch(GameState::Game);
     float start = engine::Time::time();
     int frames = 0;
     // A paused game (time scale 0) would never reach the limit: frames are capped as well.
     const double step = app.options().frameStep > 0 ? app.options().frameStep : 1.0 / 60.0;
     const int frameCap = static_cast<int>(options.maxGameSeconds / step) * 4 + 1;
-    while (GameStateManager::State() == GameState::Game && engine::Time::time() - start < options.maxGameSeconds &&
-           frames < frameCap) {
+    while (GameStateManager::State() == GameState::Game &&
+           engine::Time::time() - start < options.maxGameSeconds && frames < frameCap) {
         app.Step();
         ++frames;
     }

@@ -12,9 +12,9 @@ class Application;
 class MatchRunner {
 public:
     struct Options {
-        int levelIndex = 4;               // 0-based level index: 0-3 tutorials, 4 on main levels
-        float maxGameSeconds = 15 * 60;   // game seconds of play before the run counts as a timeout
-        bool startPlay = true;            // request Game once the level is in ReadyUp
+        int levelIndex = 4;              // 0-based level index: 0-3 tutorials, 4 on main levels
+        float maxGameSeconds = 15 * 60;  // game seconds of play before the run counts as a timeout
+        bool startPlay = true;           // request Game once the level is in ReadyUp
     };
     // Needs the running Application, made with the seed and asset folder wanted. Returns false and
     // fills `error` when the level cannot be loaded.

@@ -4,9 +4,12 @@
 
 const char* MatchSummary::ResultName(Result r) {
     switch (r) {
-        case Result::Success: return "Success";
-        case Result::Fail: return "Fail";
-        case Result::Timeout: return "timeout";
+        case Result::Success:
+            return "Success";
+        case Result::Fail:
+            return "Fail";
+        case Result::Timeout:
+            return "timeout";
     }
     return "timeout";
 }
@@ -15,8 +18,8 @@ std::string MatchSummary::ToText() const {
     char buf[512];
     auto team = [](const Team& t) {
         char b[160];
-        std::snprintf(b, sizeof b, "waves %d, spawned %d, killed %d, alive %d, structures left %d", t.waves, t.spawned,
-                      t.killed, t.alive, t.structures);
+        std::snprintf(b, sizeof b, "waves %d, spawned %d, killed %d, alive %d, structures left %d", t.waves,
+                      t.spawned, t.killed, t.alive, t.structures);
         return std::string(b);
     };
     std::snprintf(buf, sizeof buf, "result: %s\ngame time: %.1f s\nblue: %s\nred: %s\n", ResultName(result),

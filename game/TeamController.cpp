@@ -7,6 +7,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/render/Material.h"
+#include "engine/ui/Text.h"
 #include "game/GameController.h"
 #include "game/TeamTag.h"
 #include "game/TutorialController.h"
@@ -14,15 +17,12 @@
 #include "game/seams/ILevelScreens.h"
 #include "game/seams/IMugshot.h"
 #include "game/seams/IPlayerHeroInput.h"
-#include "engine/render/Material.h"
-#include "engine/ui/Text.h"
 #include "game/seams/Seam.h"
 #include "game/units/CombatProfile.h"
 #include "game/units/controllers/HealthController.h"
 #include "game/units/controllers/HeroController.h"
 #include "game/units/controllers/UnitController.h"
 #include "game/units/controllers/UnitVisualController.h"
-#include "engine/navigation/NavMeshAgent.h"
 #include "game/units/stances/basic/FallBack.h"
 #include "game/units/stances/basic/MarchOnwards.h"
 #include "zelk/extensions/ComponentExtender.h"
@@ -59,7 +59,8 @@ void TeamController::Init() {
     UnitController* enemyNexus = gc ? gc->GetNexusPositionForFirstEnemyOfTeam(teamID) : nullptr;
     if (enemyNexus) {
         engine::Vector3 d = enemyNexus->transform().position() - nexusToNexusRay.origin;
-        nexusToNexusRay.direction = d.magnitude() > kZeroDistance ? d / d.magnitude() : engine::Vector3::zero();
+        nexusToNexusRay.direction =
+            d.magnitude() > kZeroDistance ? d / d.magnitude() : engine::Vector3::zero();
     }
 }
 
@@ -78,7 +79,8 @@ void TeamController::Start() {
 void TeamController::OnNexusDeath(UnitController* dead) {
     if (dead) dead->onDeath.Remove(nexusToken_);
     nexusToken_ = 0;
-    ZELK::GameStateManager::RequestSwitch(teamID == TeamID::BLUE ? ZELK::GameState::Fail : ZELK::GameState::Success);
+    ZELK::GameStateManager::RequestSwitch(teamID == TeamID::BLUE ? ZELK::GameState::Fail
+                                                                 : ZELK::GameState::Success);
 }
 
 // Without a nexus (a lesson without enemy castle) the team's own placement stands in for it.
@@ -95,7 +97,8 @@ engine::Vector3 TeamController::GetRandomizedSpawnPoint(engine::Vector3 v) const
 }
 
 void TeamController::OnUnitDeath(UnitController* unit) {
-    auto it = std::find_if(units.begin(), units.end(), [unit](const engine::Ref<UnitController>& r) { return r.get() == unit; });
+    auto it = std::find_if(units.begin(), units.end(),
+                           [unit](const engine::Ref<UnitController>& r) { return r.get() == unit; });
     if (it == units.end()) return;
     units.erase(it);
     ++died;
@@ -109,7 +112,8 @@ void TeamController::SetTeamIdentityForAllChildren() {
 
 void TeamController::SpawnHeroes(const std::vector<HeroID>& heroData) {
     for (size_t i = 0; i < heroData.size(); ++i) {
-        engine::Log::Info("spawning hero " + engine::EnumName(heroData[i]) + " from team " + engine::EnumName(teamID));
+        engine::Log::Info("spawning hero " + engine::EnumName(heroData[i]) + " from team " +
+                          engine::EnumName(teamID));
         bool isPlayer = i == 0 && teamID == TeamID::BLUE;
         StartRoutine(HeroSpawnRoutine(heroData[i], isPlayer));
     }
@@ -118,7 +122,8 @@ void TeamController::SpawnHeroes(const std::vector<HeroID>& heroData) {
 engine::Routine TeamController::HeroSpawnRoutine(HeroID heroID, bool isPlayer) {
     GameController* gc = GameController::Instance();
     if (!gc || !gc->baseHeroTemplate) co_return;
-    engine::GameObject* obj = engine::Instantiate(*gc->baseHeroTemplate.get(), GetRandomizedSpawnPoint(gc->heroSpawnVec), Facing());
+    engine::GameObject* obj =
+        engine::Instantiate(*gc->baseHeroTemplate.get(), GetRandomizedSpawnPoint(gc->heroSpawnVec), Facing());
     engine::Ref<UnitController> unit(obj->GetComponent<UnitController>());
     if (!unit) co_return;
     CombatProfile* profile = gc->GetHeroProfile(heroID);
@@ -128,8 +133,10 @@ engine::Routine TeamController::HeroSpawnRoutine(HeroID heroID, bool isPlayer) {
 
     IMugshot* mug = nullptr;
     if (ILevelScreens* screens = Seam<ILevelScreens>::Get(); screens && screens->MugTemplate()) {
-        engine::GameObject* panel = teamID == TeamID::RED ? screens->RedHeroPanel() : screens->BlueHeroPanel();
-        engine::GameObject* mugObj = engine::Instantiate(*screens->MugTemplate().get(), panel ? &panel->transform() : nullptr, false);
+        engine::GameObject* panel =
+            teamID == TeamID::RED ? screens->RedHeroPanel() : screens->BlueHeroPanel();
+        engine::GameObject* mugObj =
+            engine::Instantiate(*screens->MugTemplate().get(), panel ? &panel->transform() : nullptr, false);
         for (auto& c : mugObj->components())
             if ((mug = dynamic_cast<IMugshot*>(c.get()))) break;
         if (mug) {
@@ -164,7 +171,8 @@ engine::Routine TeamController::HeroSpawnRoutine(HeroID heroID, bool isPlayer) {
         if (mug) mug->ShowDarkener(true);
         if (respawn) {
             respawn->text.clear();
-            if (engine::Transform* panel = gc->respawntext->transform().parent()) panel->gameObject().SetActive(true);
+            if (engine::Transform* panel = gc->respawntext->transform().parent())
+                panel->gameObject().SetActive(true);
         }
         float t = 0.0f;
         while (t < gc->HeroRespawnTime) {
@@ -178,7 +186,8 @@ engine::Routine TeamController::HeroSpawnRoutine(HeroID heroID, bool isPlayer) {
 
         if (respawn) {
             respawn->text.clear();
-            if (engine::Transform* panel = gc->respawntext->transform().parent()) panel->gameObject().SetActive(false);
+            if (engine::Transform* panel = gc->respawntext->transform().parent())
+                panel->gameObject().SetActive(false);
         }
         if (mug) mug->ShowDarkener(false);
         unit->gameObject().SetActive(false);
@@ -202,7 +211,8 @@ engine::Vector2 TeamController::WaveComposition(int m, int k) const {
     if (TutorialController* tut = TutorialController::instance()) {
         const auto& overrides = tut->SpawnOverridelist(teamID);
         if (!overrides.empty()) {
-            const auto& entry = overrides[static_cast<size_t>(std::min<int>(k, static_cast<int>(overrides.size()) - 1))];
+            const auto& entry =
+                overrides[static_cast<size_t>(std::min<int>(k, static_cast<int>(overrides.size()) - 1))];
             melee = entry.x;
             ranged = entry.y;
         }
@@ -221,7 +231,8 @@ void TeamController::SpawnCreeps() {
     }
 }
 
-UnitController* TeamController::SpawnCreep(const engine::PrefabRef& templ, engine::Vector3 offsets, bool warp) {
+UnitController* TeamController::SpawnCreep(const engine::PrefabRef& templ, engine::Vector3 offsets,
+                                           bool warp) {
     if (!templ) return nullptr;
     engine::Vector3 at = GetRandomizedSpawnPoint(offsets);
     engine::GameObject* obj = internal::PoolInstantiate(templ, at, Facing());
@@ -240,11 +251,14 @@ void TeamController::SpawnWave(int melee, int ranged) {
     for (int i = 0; i < melee; ++i) SpawnCreep(basicCreepTemplate, meleeVec, false);
     TutorialController* tut = TutorialController::instance();
     if (tut && tut->SpawnOnlyMeleeCreep()) return;
-    ZELK::ComponentExtender::Add_DelayedAct(this, [this, ranged] {
-        GameController* g = GameController::Instance();
-        engine::Vector3 rangedVec = g ? g->superCreepPosVec : engine::Vector3(4, 0, 0);
-        for (int i = 0; i < ranged; ++i) SpawnCreep(superCreepTemplate, rangedVec, true);
-    }, 1.0f);
+    ZELK::ComponentExtender::Add_DelayedAct(
+        this,
+        [this, ranged] {
+            GameController* g = GameController::Instance();
+            engine::Vector3 rangedVec = g ? g->superCreepPosVec : engine::Vector3(4, 0, 0);
+            for (int i = 0; i < ranged; ++i) SpawnCreep(superCreepTemplate, rangedVec, true);
+        },
+        1.0f);
 }
 
 // ---- spatial queries
@@ -262,16 +276,19 @@ std::vector<UnitController*>& TeamController::GetEnemies() {
 std::vector<UnitController*> TeamController::GetAllEnemiesInRadius(engine::Vector3 pos, float radius) {
     std::vector<UnitController*> out;
     for (UnitController* u : GetEnemies())
-        if (u->isAlive && engine::Vector3::Distance(pos, u->transform().position()) < radius) out.push_back(u);
+        if (u->isAlive && engine::Vector3::Distance(pos, u->transform().position()) < radius)
+            out.push_back(u);
     return out;
 }
 
-std::vector<UnitController*> TeamController::GetAllFriendsInRadius(const UnitController& unit, float radius) const {
+std::vector<UnitController*> TeamController::GetAllFriendsInRadius(const UnitController& unit,
+                                                                   float radius) const {
     std::vector<UnitController*> out;
     engine::Vector3 pos = unit.transform().position();
     for (auto& r : units) {
         UnitController* u = r.get();
-        if (u && u->isAlive && u != &unit && engine::Vector3::Distance(pos, u->transform().position()) < radius)
+        if (u && u->isAlive && u != &unit &&
+            engine::Vector3::Distance(pos, u->transform().position()) < radius)
             out.push_back(u);
     }
     return out;

@@ -6,10 +6,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Text.h"
 #include "game/GameController.h"
 #include "game/TeamController.h"
 #include "game/seams/IPlayerHeroTracker.h"
-#include "engine/ui/Text.h"
 #include "game/seams/Seam.h"
 #include "game/units/CombatProfile.h"
 #include "game/units/controllers/HealthController.h"
@@ -58,7 +58,8 @@ void TutorialController::Start() {
                 for (auto& r : red->units) {
                     UnitController* u = r.get();
                     if (!u || !u->isStructure || !u->healthCon) continue;
-                    float cut = u == red->nexus.get() ? HQHealthReductionPercentage : TowerHealthReductionPercentage;
+                    float cut =
+                        u == red->nexus.get() ? HQHealthReductionPercentage : TowerHealthReductionPercentage;
                     u->healthCon->SetHealth(u->healthCon->maxHealth * (1.0f - cut));
                 }
         if (FocusOnEnemyHQAtStart) popup("Destroy Enemy Castle to win");
@@ -94,7 +95,9 @@ engine::Routine TutorialController::TutorialFlow() {
 
     while (true) {
         tracker = Seam<IPlayerHeroTracker>::Get();
-        engine::Vector3 from = tracker ? tracker->Position() : (blue->nexus ? blue->nexus->transform().position() : engine::Vector3());
+        engine::Vector3 from = tracker
+                                   ? tracker->Position()
+                                   : (blue->nexus ? blue->nexus->transform().position() : engine::Vector3());
         pointarget = blue->GetClosestAliveEnemyInRadius(from, kWholeMap);
         UnitController* target = pointarget.get();
         if (!target) break;
@@ -121,5 +124,6 @@ void TutorialController::OnEnemyDeath(UnitController* deadunit) {
     if (deadunit) deadunit->onDeath.Remove(this, &TutorialController::OnEnemyDeath);
     ++deathcount;
     for (size_t i = 0; i < DisableOnDeath.size(); ++i)
-        if (engine::GameObject* hint = DisableOnDeath[i].get()) hint->SetActive(static_cast<int>(i) == deathcount);
+        if (engine::GameObject* hint = DisableOnDeath[i].get())
+            hint->SetActive(static_cast<int>(i) == deathcount);
 }

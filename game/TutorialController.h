@@ -90,7 +90,9 @@ public:
     bool SkipOpening() const { return skipTapToStart; }
     bool ShowRangeIndicator() const { return !disableRangeIndicator; }
     bool ChangeIndicatorColor() const { return IndicatorTurnsGreen; }
-    const std::vector<WaveSize>& SpawnOverridelist(TeamID id) const { return id == TeamID::BLUE ? bluWaves : redWaves; }
+    const std::vector<WaveSize>& SpawnOverridelist(TeamID id) const {
+        return id == TeamID::BLUE ? bluWaves : redWaves;
+    }
 
     void OnEnemyDeath(UnitController* deadunit);
     void controlpopup(bool show);

@@ -9,7 +9,7 @@ struct UpgradeData {
     std::string Name;
     int upgradelimit = 0;  // 0 or less: no limit
     float baseGain = 0.0f;
-    std::string icon;      // picture path under assets/; icons are drawn by the game until pictures exist
+    std::string icon;  // picture path under assets/; icons are drawn by the game until pictures exist
     template <class V>
     void Fields(V& v) {
         v("type", type);

@@ -22,7 +22,9 @@ engine::GameObject* PoolInstantiate(const engine::PrefabRef& templ, engine::Vect
     return ZELK::Pool::Instantiate(templ, position, rotation, parent);
 }
 
-void PoolDestroy(engine::GameObject* obj) { ZELK::Pool::Destroy(engine::Ref<engine::GameObject>(obj), false); }
+void PoolDestroy(engine::GameObject* obj) {
+    ZELK::Pool::Destroy(engine::Ref<engine::GameObject>(obj), false);
+}
 
 // The search cost grows with the searched box, and the lane is small next to the distances the stances
 // allow: widen the search step by step and stop at the first hit.
@@ -46,7 +48,9 @@ void AgentSetSpeeds(engine::NavMeshAgent& agent, float speed, float angularSpeed
     agent.speed = speed;
     agent.angularSpeed = angularSpeed;
 }
-void AgentSetDestination(engine::NavMeshAgent& agent, engine::Vector3 destination) { agent.SetDestination(destination); }
+void AgentSetDestination(engine::NavMeshAgent& agent, engine::Vector3 destination) {
+    agent.SetDestination(destination);
+}
 engine::Vector3 AgentVelocity(const engine::NavMeshAgent& agent) { return agent.velocity(); }
 void AgentWarp(engine::NavMeshAgent& agent, engine::Vector3 position) { agent.Warp(position); }
 
@@ -63,7 +67,9 @@ void BuildNavMesh(engine::Component* surface) {
     if (auto* s = dynamic_cast<engine::NavMeshSurface*>(surface)) s->BuildNavMesh();
 }
 
-float Deviate(float baseValue, float deviationFraction) { return ZELK::Handy::Deviate(baseValue, deviationFraction); }
+float Deviate(float baseValue, float deviationFraction) {
+    return ZELK::Handy::Deviate(baseValue, deviationFraction);
+}
 
 void SetLayer(engine::GameObject& obj, const std::string& layerName, bool includeChildren) {
     ZELK::SceneObjectExtender::SetLayer(obj, layerName, includeChildren);

@@ -36,7 +36,8 @@ void Projectile::Update() {
         t = nullptr;
     }
     engine::Transform& tr = transform();
-    engine::Vector3 next = engine::Vector3::MoveTowards(tr.position(), _targetPos, projectileSpeed * engine::Time::deltaTime());
+    engine::Vector3 next =
+        engine::Vector3::MoveTowards(tr.position(), _targetPos, projectileSpeed * engine::Time::deltaTime());
     tr.SetPosition(next);
     if ((_targetPos - next).magnitude() > 1e-5f) tr.LookAt(_targetPos);
     if (engine::Vector3::Distance(next, _targetPos) >= kArrivalDistance) return;
@@ -47,7 +48,8 @@ void Projectile::Update() {
     if (ExplosionParticle) {
         engine::Vector3 at = tr.position();
         at.y = 0.2f;
-        engine::GameObject* fx = engine::Instantiate(*ExplosionParticle.get(), at, ExplosionParticle->transform().rotation());
+        engine::GameObject* fx =
+            engine::Instantiate(*ExplosionParticle.get(), at, ExplosionParticle->transform().rotation());
         engine::Destroy(fx, 2.0f);
     }
     target = nullptr;

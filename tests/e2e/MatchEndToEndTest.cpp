@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Log.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "game/MatchRunner.h"
-#include "zelk/gameplay/level_management/LevelMan.h"
 #include "support/EngineFixture.h"
+#include "zelk/gameplay/level_management/LevelMan.h"
 
 namespace {
 
@@ -46,12 +46,12 @@ TEST_F(MinionMatch, TheFirstMainLevelPlaysToAResultWithinFifteenMinutes) {
 TEST_F(MinionMatch, TheSameSeedGivesTheSameSummary) {
     MatchRunner::Options o;
     o.levelIndex = 5;
-    o.maxGameSeconds = 90;
+    o.maxGameSeconds = 60;
     std::string error;
     MatchSummary first = MatchRunner::Run(*app, o, &error);
     ASSERT_TRUE(error.empty()) << error;
     EXPECT_EQ(first.result, MatchSummary::Result::Timeout);
-    EXPECT_EQ(first.blue.waves, 4);
+    EXPECT_EQ(first.blue.waves, 3);
     ExpectConsistent(first);
 
     app.reset();

@@ -6,8 +6,8 @@
 
 #include "engine/core/AssetStore.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Time.h"
 #include "engine/core/Layers.h"
+#include "engine/core/Time.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/physics/BoxCollider.h"
@@ -89,7 +89,8 @@ protected:
 
     // A unit under the team's object: placed units join the roster when the level wakes.
     UnitController* Unit(TeamController* team, engine::Vector3 pos, const UnitSpec& spec) {
-        auto* go = engine::GameObject::Create(spec.profile ? spec.profile->unitTitle : "Unit", &team->transform());
+        auto* go =
+            engine::GameObject::Create(spec.profile ? spec.profile->unitTitle : "Unit", &team->transform());
         go->transform().SetPosition(pos);
         if (team == red) go->transform().SetRotation(engine::Quaternion::Euler(0, 180, 0));
         go->AddComponent<TeamTag>()->teamID = team->teamID;
@@ -138,7 +139,9 @@ protected:
         float until = engine::Time::time() + seconds;
         while (engine::Time::time() < until - 1e-4f) app->Step();
     }
-    static void Register(UnitController* target, UnitController* attacker) { target->RegisterAttacker(attacker); }
+    static void Register(UnitController* target, UnitController* attacker) {
+        target->RegisterAttacker(attacker);
+    }
 
     engine::GameObject* level = nullptr;
     TutorialController* tut = nullptr;

@@ -37,13 +37,15 @@ TEST_F(LaneMovement, AMinionWithinTheDeviationLimitMarchesStraightOn) {
     UnitController* u = Unit(blue, {4.99f, 0, -20}, Mobile(walker, kMarch));
     Wake();
     MarchOnwards* march = u->GetStanceOfType<MarchOnwards>();
-    EXPECT_LE(march->GetOffPathDistance(blue->nexusToNexusRay), 5.0f) << "the agent stands a little above the ground";
+    EXPECT_LE(march->GetOffPathDistance(blue->nexusToNexusRay), 5.0f)
+        << "the agent stands a little above the ground";
     Play();
     Frames(1);
     EXPECT_GT(march->targetPosition.z, 20.0f);
     engine::NavMeshHit hit;
     ASSERT_TRUE(engine::NavMesh::SamplePosition({0, 0, 30}, hit, 100, engine::NavMesh::AllAreas));
-    EXPECT_LT(engine::Vector3::Distance(march->targetPosition, hit.position), 1e-3f) << "the nearest mesh point";
+    EXPECT_LT(engine::Vector3::Distance(march->targetPosition, hit.position), 1e-3f)
+        << "the nearest mesh point";
 }
 
 TEST_F(LaneMovement, AMarchLogsItsTargetInCyanWhenAsked) {

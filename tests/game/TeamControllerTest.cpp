@@ -28,7 +28,8 @@ protected:
             team->SpawnCreeps();
             Advance(1.05f);
             std::map<std::string, int> after = Count(team);
-            waves.emplace_back(after["MeleeMinion"] - before["MeleeMinion"], after["RangedMinion"] - before["RangedMinion"]);
+            waves.emplace_back(after["MeleeMinion"] - before["MeleeMinion"],
+                               after["RangedMinion"] - before["RangedMinion"]);
         }
         return waves;
     }
@@ -43,8 +44,9 @@ protected:
 
 TEST_F(Waves, TheDefaultSequenceGrowsTheMeleeCountAfterAsManyWaves) {
     Wake();
-    EXPECT_THAT(SpawnWaves(blue, 13), ::testing::ElementsAre(W{3, 1}, W{3, 2}, W{3, 1}, W{4, 1}, W{4, 2}, W{4, 1}, W{4, 1},
-                                                             W{5, 2}, W{5, 1}, W{5, 1}, W{5, 2}, W{5, 1}, W{6, 2}));
+    EXPECT_THAT(SpawnWaves(blue, 13),
+                ::testing::ElementsAre(W{3, 1}, W{3, 2}, W{3, 1}, W{4, 1}, W{4, 2}, W{4, 1}, W{4, 1}, W{5, 2},
+                                       W{5, 1}, W{5, 1}, W{5, 2}, W{5, 1}, W{6, 2}));
     EXPECT_EQ(blue->waveID, 13);
 }
 
@@ -86,7 +88,8 @@ TEST_F(SpatialQueries, TiesGoToTheUnitMetFirstAndTheRangeBoundaryIsExcluded) {
     EXPECT_EQ(red->GetClosestAliveEnemyInRadius({0, 0, 0}, 3.001f), first);
     EXPECT_EQ(red->GetClosestAliveEnemyInRadius({0, 0, 0}, 3.0f), nullptr);
     EXPECT_EQ(red->GetClosestAliveEnemyInRadius({-0.01f, 0, 0}, 3.5f), second) << "strictly closer wins";
-    EXPECT_THAT(red->GetAllEnemiesInRadius({0, 0, 0}, 4.0f), ::testing::IsEmpty()) << "plain distance, exclusive";
+    EXPECT_THAT(red->GetAllEnemiesInRadius({0, 0, 0}, 4.0f), ::testing::IsEmpty())
+        << "plain distance, exclusive";
     EXPECT_THAT(red->GetAllEnemiesInRadius({0, 0, 0}, 4.001f), ::testing::ElementsAre(first, second));
 }
 
@@ -152,7 +155,9 @@ TEST_P(NexusDeath, DecidesTheMatch) {
 INSTANTIATE_TEST_SUITE_P(Cases, NexusDeath,
                          ::testing::Values(EndCase{"RedCastleWins", false, ZELK::GameState::Success},
                                            EndCase{"BlueCastleLoses", true, ZELK::GameState::Fail}),
-                         [](const ::testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<EndCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(NexusDeath, TheTeamsRayRunsFromTheOwnNexusToTheEnemyNexus) {
     Wake();
@@ -162,7 +167,6 @@ TEST_F(NexusDeath, TheTeamsRayRunsFromTheOwnNexusToTheEnemyNexus) {
 }
 
 // ---- heroes
-
 
 class HeroSpawn : public Battle {
 protected:
@@ -225,10 +229,11 @@ TEST_F(HeroSpawn, ADeadHeroCountsDownAndRespawnsAfterTheRespawnTime) {
     EXPECT_TRUE(hero->isAlive);
     EXPECT_NEAR(engine::Time::time() - diedAt, 5.0f, 0.05f);
     EXPECT_EQ(respawns, 1);
-    EXPECT_THAT(texts, ::testing::ElementsAre("Reviving Your Hero in 5", "Reviving Your Hero in 4", "Reviving Your Hero in 3",
-                                              "Reviving Your Hero in 2", "Reviving Your Hero in 1", "Reviving Your Hero in 0",
-                                              ""));
-    EXPECT_LT(engine::Vector3::Distance(hero->transform().position(), {4, 0, -26}), 1.5f) << "back beside the castle";
+    EXPECT_THAT(texts, ::testing::ElementsAre("Reviving Your Hero in 5", "Reviving Your Hero in 4",
+                                              "Reviving Your Hero in 3", "Reviving Your Hero in 2",
+                                              "Reviving Your Hero in 1", "Reviving Your Hero in 0", ""));
+    EXPECT_LT(engine::Vector3::Distance(hero->transform().position(), {4, 0, -26}), 1.5f)
+        << "back beside the castle";
     EXPECT_EQ(hero->gameObject().name, "Robin_1") << "a new name on every respawn";
     EXPECT_FLOAT_EQ(hero->Health(), 300.0f);
 }

@@ -21,7 +21,8 @@ protected:
         UnitSpec spec = Structure(p, kNone, 0.5f);
         spec.hero = kind == kHero;
         UnitController* u = Unit(team, pos, spec);
-        // Minions and heroes move; without ground their agents stay off the mesh, which the test does not need.
+        // Minions and heroes move; without ground their agents stay off the mesh, which the test does not
+        // need.
         if (kind != kTower) u->gameObject().AddComponent<engine::NavMeshAgent>();
         return u;
     }
@@ -38,7 +39,8 @@ TEST_P(ThreatAssessment, RatesTheSurroundings) {
     Wake();
     self->healthCon->SetHealth(self->healthCon->maxHealth * c.selfHealth);
     for (auto& [u, hp] : others) u->healthCon->SetHealth(u->healthCon->maxHealth * hp);
-    EXPECT_EQ(static_cast<int>(self->threatDetector->threatLevel), 0) << "no level before the first assessment";
+    EXPECT_EQ(static_cast<int>(self->threatDetector->threatLevel), 0)
+        << "no level before the first assessment";
     Advance(1.02f);
     EXPECT_NEAR(self->threatDetector->teamThreat, c.teamThreat, 1e-3f);
     EXPECT_EQ(self->threatDetector->threatLevel, c.level);
@@ -47,16 +49,23 @@ TEST_P(ThreatAssessment, RatesTheSurroundings) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ThreatAssessment,
-    ::testing::Values(ThreatCase{"MinionAgainstOneMinion", kMinion, 1.0f, {{kMinion, 1.0f}}, {}, 0.25f / 1.5f, ThreatLevel::Low},
-                      ThreatCase{"HeroNextToATower", kHero, 1.0f, {{kTower, 1.0f}}, {}, 1.0f / 1.5f, ThreatLevel::Low},
-                      ThreatCase{"HeroAtSixtyPercent", kHero, 0.6f, {{kTower, 1.0f}}, {}, 1.0f / 0.9f, ThreatLevel::Medium},
-                      ThreatCase{"HeroAtFortyPercent", kHero, 0.4f, {{kTower, 1.0f}}, {}, 1.0f / 0.6f, ThreatLevel::High},
-                      ThreatCase{"HeroAtFifteenPercentIsCritical", kHero, 0.15f, {}, {{kHero, 1.0f}}, 0.0f,
-                                 ThreatLevel::Critical},
-                      ThreatCase{"FriendsWeighIn", kMinion, 1.0f, {{kHero, 1.0f}, {kTower, 0.5f}},
-                                 {{kMinion, 1.0f}, {kTower, 1.0f}}, 2.0f / 2.75f, ThreatLevel::Low},
-                      ThreatCase{"NegativeHealthCountsNothing", kMinion, 0.6f, {{kHero, -0.5f}}, {}, 0.0f,
-                                 ThreatLevel::Low}),
+    ::testing::Values(
+        ThreatCase{
+            "MinionAgainstOneMinion", kMinion, 1.0f, {{kMinion, 1.0f}}, {}, 0.25f / 1.5f, ThreatLevel::Low},
+        ThreatCase{"HeroNextToATower", kHero, 1.0f, {{kTower, 1.0f}}, {}, 1.0f / 1.5f, ThreatLevel::Low},
+        ThreatCase{"HeroAtSixtyPercent", kHero, 0.6f, {{kTower, 1.0f}}, {}, 1.0f / 0.9f, ThreatLevel::Medium},
+        ThreatCase{"HeroAtFortyPercent", kHero, 0.4f, {{kTower, 1.0f}}, {}, 1.0f / 0.6f, ThreatLevel::High},
+        ThreatCase{
+            "HeroAtFifteenPercentIsCritical", kHero, 0.15f, {}, {{kHero, 1.0f}}, 0.0f, ThreatLevel::Critical},
+        ThreatCase{"FriendsWeighIn",
+                   kMinion,
+                   1.0f,
+                   {{kHero, 1.0f}, {kTower, 0.5f}},
+                   {{kMinion, 1.0f}, {kTower, 1.0f}},
+                   2.0f / 2.75f,
+                   ThreatLevel::Low},
+        ThreatCase{
+            "NegativeHealthCountsNothing", kMinion, 0.6f, {{kHero, -0.5f}}, {}, 0.0f, ThreatLevel::Low}),
     [](const ::testing::TestParamInfo<ThreatCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -5,7 +5,6 @@
 
 namespace {
 
-
 class TutorialSwitches : public Battle {
 protected:
     engine::Text* Label(const char* name) {
@@ -61,7 +60,8 @@ TEST_P(TutorialTexts, TheOpeningInstructionFollowsTheSwitches) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, TutorialTexts,
     ::testing::Values(TextCase{"CastleView", true, false, "Destroy Enemy Castle to win"},
-                      TextCase{"CastleViewWithSecondLine", true, true, "Stay behind friendly minions to avoid damage"},
+                      TextCase{"CastleViewWithSecondLine", true, true,
+                               "Stay behind friendly minions to avoid damage"},
                       TextCase{"SecondLineOnly", false, true, "Stay behind friendly minions to avoid damage"},
                       TextCase{"Neither", false, false, ""}),
     [](const ::testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
@@ -113,7 +113,8 @@ TEST_F(TutorialSwitches, EachEnemyDeathShowsTheNextHint) {
     UnitController* b = Unit(red, {2, 0, 5}, Structure(MakeProfile("Dummy", 10, 0), kNone));
     UnitController* c = Unit(red, {4, 0, 5}, Structure(MakeProfile("Dummy", 10, 0), kNone));
     Wake();
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "Enemy " + a->gameObject().name + " registered for tutorial"));
+    EXPECT_TRUE(
+        log.Contains(engine::LogLevel::Info, "Enemy " + a->gameObject().name + " registered for tutorial"));
     auto shown = [&] {
         std::vector<bool> s;
         for (auto* h : hints) s.push_back(h->activeSelf());

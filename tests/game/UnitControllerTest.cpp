@@ -86,7 +86,8 @@ TEST_F(UnitDamage, TheBountyGoesToEveryEnemyHeroStrictlyInsideTheRadius) {
     for (UnitController* h : {near, edge, ally}) {
         h->isPlayer = true;
         std::string name = h->gameObject().name;
-        h->heroCon->onXPgained.Add([&paid, name](int amount) { paid.push_back(name + ":" + std::to_string(amount)); });
+        h->heroCon->onXPgained.Add(
+            [&paid, name](int amount) { paid.push_back(name + ":" + std::to_string(amount)); });
     }
     victim->baseBounty = 10;
     victim->TakeDamage(nullptr, 10);
@@ -189,7 +190,8 @@ class EffectiveAttackTimes : public Battle, public ::testing::WithParamInterface
 TEST_P(EffectiveAttackTimes, TheAttackCycleShrinksPadFirst) {
     const StatCase& c = GetParam();
     auto* catalogue = app->assets().Create<UpgradeProfile>("catalogue");
-    for (UpgradeType t : {UpgradeType::Damage, UpgradeType::AttackSpeed, UpgradeType::Health, UpgradeType::MovementSpeed})
+    for (UpgradeType t :
+         {UpgradeType::Damage, UpgradeType::AttackSpeed, UpgradeType::Health, UpgradeType::MovementSpeed})
         catalogue->allUpgrades.push_back(UpgradeData{t, "", 0, 0.25f, ""});
     gc->upgradeProfile = catalogue;
     auto* p = MakeProfile("Hero", 200, 40);
@@ -201,9 +203,12 @@ TEST_P(EffectiveAttackTimes, TheAttackCycleShrinksPadFirst) {
     spec.hero = true;
     UnitController* u = Unit(blue, {0, 0, 0}, spec);
     Wake();
-    u->heroCon->upgradeTracks = {{UpgradeType::Damage, 2}, {UpgradeType::AttackSpeed, 0}, {UpgradeType::Health, 1},
+    u->heroCon->upgradeTracks = {{UpgradeType::Damage, 2},
+                                 {UpgradeType::AttackSpeed, 0},
+                                 {UpgradeType::Health, 1},
                                  {UpgradeType::MovementSpeed, 1}};
-    u->heroCon->GetTrackOfUpgrade(UpgradeType::AttackSpeed)->level = static_cast<int>(c.attackSpeedBonus / 0.25f);
+    u->heroCon->GetTrackOfUpgrade(UpgradeType::AttackSpeed)->level =
+        static_cast<int>(c.attackSpeedBonus / 0.25f);
     auto times = u->GetReducedAttackTimes(false);
     EXPECT_NEAR(times.first, c.expectA, 1e-5f);
     EXPECT_NEAR(times.second, c.expectP, 1e-5f);
@@ -215,13 +220,13 @@ TEST_P(EffectiveAttackTimes, TheAttackCycleShrinksPadFirst) {
     EXPECT_FLOAT_EQ(u->GetTotalMS(false).second, 125.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, EffectiveAttackTimes,
-                         ::testing::Values(StatCase{"NoBonusKeepsTheProfile", 1.0f, 0.5f, 0.0f, 1.0f, 0.5f, 1.0f},
-                                           StatCase{"PadAbsorbsTheSaving", 1.0f, 0.5f, 0.25f, 1.0f, 0.2f, 1.0f},
-                                           StatCase{"NoPadShrinksTheSwing", 1.0f, 0.0f, 0.25f, 0.8f, 0.0f, 1.25f},
-                                           StatCase{"PadUsedUpThenSwing", 1.0f, 0.1f, 0.5f, 0.7333333f, 0.0f,
-                                                    1.0f / 0.7333333f}),
-                         [](const ::testing::TestParamInfo<StatCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EffectiveAttackTimes,
+    ::testing::Values(StatCase{"NoBonusKeepsTheProfile", 1.0f, 0.5f, 0.0f, 1.0f, 0.5f, 1.0f},
+                      StatCase{"PadAbsorbsTheSaving", 1.0f, 0.5f, 0.25f, 1.0f, 0.2f, 1.0f},
+                      StatCase{"NoPadShrinksTheSwing", 1.0f, 0.0f, 0.25f, 0.8f, 0.0f, 1.25f},
+                      StatCase{"PadUsedUpThenSwing", 1.0f, 0.1f, 0.5f, 0.7333333f, 0.0f, 1.0f / 0.7333333f}),
+    [](const ::testing::TestParamInfo<StatCase>& info) { return std::string(info.param.name); });
 
 TEST_F(UnitStats, NonHeroesUseTheirProfileValues) {
     auto* p = MakeProfile("Minion", 120, 12);

@@ -77,9 +77,11 @@ void HealthController::UpdateMaxHealth() {
 void HealthController::Update() {
     UnitController* u = unit.get();
     if (!u || !u->isHero()) return;
-    if (engine::Time::time() > lastDamageTime + autoRegenDelay) Heal(autoRegenPerSecond() * engine::Time::deltaTime());
+    if (engine::Time::time() > lastDamageTime + autoRegenDelay)
+        Heal(autoRegenPerSecond() * engine::Time::deltaTime());
 }
 
 void HealthController::LateUpdate() {
-    if (ZELK::HPBarChunked* bar = healthBar.get()) bar->transform().SetRotation(internal::MainCameraRotation());
+    if (ZELK::HPBarChunked* bar = healthBar.get())
+        bar->transform().SetRotation(internal::MainCameraRotation());
 }

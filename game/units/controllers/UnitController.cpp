@@ -15,8 +15,8 @@
 #include "game/TutorialController.h"
 #include "game/UpgradeTrack.h"
 #include "game/core/Platform.h"
-#include "game/seams/ITargetIndicator.h"
 #include "game/seams/IShield.h"
+#include "game/seams/ITargetIndicator.h"
 #include "game/seams/Seam.h"
 #include "game/units/CombatProfile.h"
 #include "game/units/controllers/BaseCommander.h"
@@ -156,7 +156,8 @@ void UnitController::TakeDamage(UnitController* attacker, float damage) {
             return;
         }
     if (attacker && attacker->isHero() && attacker->teamID() == TeamID::RED)
-        if (GameController* gc = GameController::Instance()) damage *= gc->MatchSpawnData.DamageReductionFactorAI;
+        if (GameController* gc = GameController::Instance())
+            damage *= gc->MatchSpawnData.DamageReductionFactorAI;
     if (health) health->TakeDamage(damage);
     if (health && health->health() <= 0.0f) {
         DistributeBounty();
@@ -207,14 +208,18 @@ void UnitController::OnHealthZero() {
             ZELK::ComponentExtender::Add_DelayedAct(gc, rebake, 2.0f);
         else
             ZELK::Centralizer::Add_DelayedAct(rebake, 2.0f, false);
-        ZELK::ComponentExtender::Add_DelayedAct(this, [this] { OnRemove(); }, 1.0f);
+        ZELK::ComponentExtender::Add_DelayedAct(
+            this, [this] { OnRemove(); }, 1.0f);
     } else {
         if (gc && gc->Deathpartticle) {
-            engine::Ref<engine::GameObject> effect(
-                internal::PoolInstantiate(gc->Deathpartticle, transform().position(), transform().rotation()));
-            ZELK::ComponentExtender::Add_DelayedAct(gc, [effect] {
-                if (effect) internal::PoolDestroy(effect.get());
-            }, 2.0f);
+            engine::Ref<engine::GameObject> effect(internal::PoolInstantiate(
+                gc->Deathpartticle, transform().position(), transform().rotation()));
+            ZELK::ComponentExtender::Add_DelayedAct(
+                gc,
+                [effect] {
+                    if (effect) internal::PoolDestroy(effect.get());
+                },
+                2.0f);
         }
         OnRemove();
     }
@@ -231,7 +236,8 @@ void UnitController::RegisterAttacker(UnitController* attacker) {
 }
 
 void UnitController::DeregisterAttacker(UnitController* attacker) {
-    std::erase_if(attackers, [attacker](const engine::Ref<UnitController>& r) { return r.get() == attacker; });
+    std::erase_if(attackers,
+                  [attacker](const engine::Ref<UnitController>& r) { return r.get() == attacker; });
 }
 
 bool UnitController::IsAttackerRegistered(UnitController* attacker) const {

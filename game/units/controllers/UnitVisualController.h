@@ -55,7 +55,7 @@ public:
     bool IsFacingTarget(const engine::GameObject* target) const;
     // Turns at the unit's base turning rate, then calls onFacingDone; the caller owns the routine.
     engine::Routine FaceTargetWithFixedRotationRate(engine::Ref<engine::GameObject> target,
-                                                     std::function<void()> onFacingDone);
+                                                    std::function<void()> onFacingDone);
     void instantrotate(const engine::GameObject* target);
     void ShowAttackVisuals();
 

@@ -29,9 +29,11 @@ void Stance::Execute(int executionID) {
         engine::Log::Error("Unit is busy or not functional");
         return;
     }
-    if (Stance* running = u->currentStance.get(); running && running != this && running->isRunning) running->Finish(-1);
+    if (Stance* running = u->currentStance.get(); running && running != this && running->isRunning)
+        running->Finish(-1);
     if (Logging())
-        ZELK::DirectLog::Debug("Executing " + TypeName(*this) + "-" + std::to_string(executionID), engine::Color::blue());
+        ZELK::DirectLog::Debug("Executing " + TypeName(*this) + "-" + std::to_string(executionID),
+                               engine::Color::blue());
     u->currentStance = this;
     isRunning = true;
     OnExecute(executionID);
@@ -44,5 +46,6 @@ void Stance::Finish(int executionID) {
     isRunning = false;
     OnFinish(executionID);
     if (Logging())
-        ZELK::DirectLog::Debug("Stopping " + TypeName(*this) + "-" + std::to_string(executionID), engine::Color::red());
+        ZELK::DirectLog::Debug("Stopping " + TypeName(*this) + "-" + std::to_string(executionID),
+                               engine::Color::red());
 }

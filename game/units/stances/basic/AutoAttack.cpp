@@ -35,7 +35,9 @@ std::string NameOf(const UnitController* u) { return u ? u->gameObject().name : 
 
 float AutoAttack::attackDamage() const { return unit ? unit->GetTotalDamage(false) : 0.0f; }
 float AutoAttack::attackTimeBase() const { return unit ? unit->GetReducedAttackTimes(false).first : 0.0f; }
-float AutoAttack::attackPaddingTime() const { return unit ? unit->GetReducedAttackTimes(false).second : 0.0f; }
+float AutoAttack::attackPaddingTime() const {
+    return unit ? unit->GetReducedAttackTimes(false).second : 0.0f;
+}
 float AutoAttack::attackRange() const {
     const CombatProfile* p = ProfileOf(*this);
     return p ? p->baseAttackRange : 0.0f;
@@ -90,7 +92,8 @@ bool AutoAttack::ShouldChangeTarget() const {
     if (IsChoosingHero()) {
         TeamController* tc = unit->TeamCon();
         UnitController* hero =
-            tc ? tc->GetLowestHealthEnemyHeroUnitInRadius(unit->transform().position(), heroAgroRange()) : nullptr;
+            tc ? tc->GetLowestHealthEnemyHeroUnitInRadius(unit->transform().position(), heroAgroRange())
+               : nullptr;
         if (hero && hero != t) return true;
     }
     float d = engine::Vector3::Distance(t->transform().position(), unit->transform().position());
@@ -113,7 +116,8 @@ bool AutoAttack::CanBeExecuted() {
         return static_cast<bool>(_target);
     }
     if (IsChoosingHero() && tc)
-        if (UnitController* hero = tc->GetLowestHealthEnemyHeroUnitInRadius(pos, heroAgroRange())) candidate = hero;
+        if (UnitController* hero = tc->GetLowestHealthEnemyHeroUnitInRadius(pos, heroAgroRange()))
+            candidate = hero;
     SetTarget(candidate);
     return static_cast<bool>(_target);
 }
@@ -149,8 +153,9 @@ void AutoAttack::OnExecute(int executionID) {
             Attack(executionID);
         } else {
             if (Logging()) engine::Log::Info("not facing and but in range");
-            StartRoutine(visuals->FaceTargetWithFixedRotationRate(engine::Ref<engine::GameObject>(&t->gameObject()),
-                                                                  [this, executionID] { Attack(executionID); }));
+            StartRoutine(
+                visuals->FaceTargetWithFixedRotationRate(engine::Ref<engine::GameObject>(&t->gameObject()),
+                                                         [this, executionID] { Attack(executionID); }));
         }
         return;
     }
@@ -177,17 +182,21 @@ void AutoAttack::Attack(int executionID) {
     float P = attackPaddingTime();
     if (!isRanged()) {
         doNotDisturb = true;
-        ZELK::ComponentExtender::Add_DelayedAct(this, [this] {
-            if (UnitController* target = _target.get()) DealDamageToTarget(target);
-            doNotDisturb = false;
-        }, attackActionProcTimeRatio() * A + attackTransitionOffset);
-        ZELK::ComponentExtender::Add_DelayedAct(this, [this, executionID] { Finish(executionID); }, A + P);
+        ZELK::ComponentExtender::Add_DelayedAct(
+            this,
+            [this] {
+                if (UnitController* target = _target.get()) DealDamageToTarget(target);
+                doNotDisturb = false;
+            },
+            attackActionProcTimeRatio() * A + attackTransitionOffset);
+        ZELK::ComponentExtender::Add_DelayedAct(
+            this, [this, executionID] { Finish(executionID); }, A + P);
     } else if (unit->isStructure) {
         ShootProjectile(executionID);
     } else {
         doNotDisturb = true;
-        ZELK::ComponentExtender::Add_DelayedAct(this, [this, executionID] { ShootProjectile(executionID); },
-                                                attackActionProcTimeRatio() * A);
+        ZELK::ComponentExtender::Add_DelayedAct(
+            this, [this, executionID] { ShootProjectile(executionID); }, attackActionProcTimeRatio() * A);
         onAttackStart.Invoke();
     }
 }
@@ -198,10 +207,11 @@ void AutoAttack::ShootProjectile(int executionID) {
         engine::Transform* release = &unit->transform();
         if (UnitVisualController* visuals = unit->visualCon.get()) release = &visuals->ReleaseTransform();
         engine::GameObject* shot = internal::PoolInstantiate(templ, release->position(), release->rotation());
-        if (Projectile* p = shot ? shot->GetComponent<Projectile>() : nullptr) p->Init(_target.get(), this, nullptr);
+        if (Projectile* p = shot ? shot->GetComponent<Projectile>() : nullptr)
+            p->Init(_target.get(), this, nullptr);
     }
-    ZELK::ComponentExtender::Add_DelayedAct(this, [this, executionID] { Finish(executionID); },
-                                            attackTimeBase() + attackPaddingTime());
+    ZELK::ComponentExtender::Add_DelayedAct(
+        this, [this, executionID] { Finish(executionID); }, attackTimeBase() + attackPaddingTime());
     onAttackRelease.Invoke();
     doNotDisturb = false;
 }
@@ -225,14 +235,18 @@ void AutoAttack::DealDamageToTarget(UnitController* target) {
     HeroController* hero = self->heroCon.get();
     if (!hero) return;
     if (!target->isStructure)
-        if (const UpgradeTrack* frost = hero->GetTrackOfUpgrade(UpgradeType::FrostSlow); frost && frost->level >= 1) {
+        if (const UpgradeTrack* frost = hero->GetTrackOfUpgrade(UpgradeType::FrostSlow);
+            frost && frost->level >= 1) {
             auto slow = std::make_shared<SpeedModifier>();
             slow->value = -kFrostPerLevel * static_cast<float>(frost->level);
             target->ApplySpeedModifier(slow);
             engine::Ref<UnitController> slowed(target);
-            ZELK::ComponentExtender::Add_DelayedAct(this, [slowed, slow] {
-                if (UnitController* u = slowed.get()) u->RemoveSpeedModifier(slow);
-            }, SLOW_DURATION);
+            ZELK::ComponentExtender::Add_DelayedAct(
+                this,
+                [slowed, slow] {
+                    if (UnitController* u = slowed.get()) u->RemoveSpeedModifier(slow);
+                },
+                SLOW_DURATION);
         }
     float fraction = hero->LifestealFractionCurrent();
     if (HealthController* h = self->healthCon.get()) h->Heal(damage * fraction);

@@ -33,7 +33,9 @@ void FallBack::SetTargetTowardsSafety() {
     targetPosition = internal::SampleNavMesh(p, kSampleDistance, sampled) ? sampled : p;
 }
 
-bool FallBack::IsInSafety() const { return std::fabs(targetPosition.z - unit->transform().position().z) < safetyRadius; }
+bool FallBack::IsInSafety() const {
+    return std::fabs(targetPosition.z - unit->transform().position().z) < safetyRadius;
+}
 
 bool FallBack::IsInTargetSafetyPoint() const {
     return std::fabs(targetPosition.z - unit->transform().position().z) < targetSafetyRadius;

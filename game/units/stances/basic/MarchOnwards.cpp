@@ -25,8 +25,9 @@ void MarchOnwards::SetTargetTowardsPath() {
     const Ray& lane = unit->TeamCon()->nexusToNexusRay;
     engine::Vector3 pos = unit->transform().position();
     engine::Vector3 v = pos - lane.origin;
-    engine::Vector3 f = lane.direction.sqrMagnitude() < engine::Mathf::Epsilon ? engine::Vector3::zero()
-                                                                              : engine::Vector3::Project(v, lane.direction);
+    engine::Vector3 f = lane.direction.sqrMagnitude() < engine::Mathf::Epsilon
+                            ? engine::Vector3::zero()
+                            : engine::Vector3::Project(v, lane.direction);
     engine::Vector3 w = (f - v).normalized();
     targetPosition = pos + w * leadDistance * 0.5f;
     if (Logging()) ZELK::DirectLog::Debug("target pos to path " + engine::ToString(targetPosition), kCyan);
@@ -41,12 +42,14 @@ void MarchOnwards::SetTargetTowardsEnemyNexus() {
     if (internal::SampleNavMesh(p, kSampleDistance, sampled)) {
         targetPosition = sampled;
         if (Logging())
-            ZELK::DirectLog::Debug("target pos for marching set to " + engine::ToString(targetPosition) + " __ fromNV", kCyan);
+            ZELK::DirectLog::Debug(
+                "target pos for marching set to " + engine::ToString(targetPosition) + " __ fromNV", kCyan);
     } else {
         targetPosition = p;
         if (Logging())
-            ZELK::DirectLog::Debug(
-                "target pos for marching set to " + engine::ToString(targetPosition) + " __ NV Sampling failed", kCyan);
+            ZELK::DirectLog::Debug("target pos for marching set to " + engine::ToString(targetPosition) +
+                                       " __ NV Sampling failed",
+                                   kCyan);
     }
 }
 
