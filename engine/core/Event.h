@@ -64,10 +64,15 @@ public:
         for (auto& e : entries_) Kill(e);
     }
 
-    void Invoke(Args... args) {
+    void Invoke(Args... args) { InvokeUpTo(lastToken_, args...); }
+
+    // Tokens only grow: the subscribers present now are those whose token is at most Mark().
+    Token Mark() const { return lastToken_; }
+    // Raises for the subscribers that were present at `mark` and are still subscribed.
+    void InvokeUpTo(Token mark, Args... args) {
         ++raising_;
         size_t n = entries_.size();
-        for (size_t i = 0; i < n; ++i) {
+        for (size_t i = 0; i < n && entries_[i].token <= mark; ++i) {
             if (!entries_[i].handler) continue;
             Handler h = entries_[i].handler;  // the handler may remove itself while it runs
             h(args...);
