@@ -1,6 +1,7 @@
 #include "game/TeamController.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
@@ -41,6 +42,8 @@ std::string FormatF0(float v) {
 }  // namespace
 
 void TeamController::Join(UnitController* unit) {
+    // The roster's grid rebuilds when a unit of it is placed anew.
+    unit->transform().SetMoveTracked(true);
     units.emplace_back(unit);
     ++joined;
 }
@@ -262,6 +265,21 @@ void TeamController::SpawnWave(int melee, int ranged) {
 }
 
 // ---- spatial queries
+//
+// Each team keeps its roster in a grid; a question looks at the nearby cells only. The candidates come
+// in roster order, so ties and the order of lists are those of a scan of the whole roster.
+
+UnitGrid& TeamController::Grid() const {
+    grid_.Refresh(units, joined, died);
+    return grid_;
+}
+
+template <class F>
+void TeamController::ForEachEnemyTeam(F&& visit) {
+    if (GameController* gc = GameController::Instance())
+        for (auto& [id, team] : gc->teamControllers)
+            if (TeamController* t = team.get(); t && t != this && t->teamID != teamID) visit(t->Grid());
+}
 
 std::vector<UnitController*>& TeamController::GetEnemies() {
     enemies.clear();
@@ -273,31 +291,22 @@ std::vector<UnitController*>& TeamController::GetEnemies() {
     return enemies;
 }
 
-std::vector<UnitController*> TeamController::GetAllEnemiesInRadius(engine::Vector3 pos, float radius) {
+namespace {
+#ifndef NDEBUG
+// The plain scans the grid answers must agree with; checked in debug builds.
+std::vector<UnitController*> ScanInRadius(const std::vector<UnitController*>& all, engine::Vector3 pos,
+                                          float radius, const UnitController* except) {
     std::vector<UnitController*> out;
-    for (UnitController* u : GetEnemies())
-        if (u->isAlive && engine::Vector3::Distance(pos, u->transform().position()) < radius)
+    for (UnitController* u : all)
+        if (u->isAlive && u != except && engine::Vector3::Distance(pos, u->transform().position()) < radius)
             out.push_back(u);
     return out;
 }
 
-std::vector<UnitController*> TeamController::GetAllFriendsInRadius(const UnitController& unit,
-                                                                   float radius) const {
-    std::vector<UnitController*> out;
-    engine::Vector3 pos = unit.transform().position();
-    for (auto& r : units) {
-        UnitController* u = r.get();
-        if (u && u->isAlive && u != &unit &&
-            engine::Vector3::Distance(pos, u->transform().position()) < radius)
-            out.push_back(u);
-    }
-    return out;
-}
-
-UnitController* TeamController::GetClosestAliveEnemyInRadius(engine::Vector3 pos, float radius) {
+UnitController* ScanClosest(const std::vector<UnitController*>& all, engine::Vector3 pos, float radius) {
     UnitController* best = nullptr;
     float bestD = 0.0f;
-    for (UnitController* u : GetEnemies()) {
+    for (UnitController* u : all) {
         if (!u->isAlive) continue;
         float d = engine::Vector3::Distance(pos, u->transform().position()) - u->unitSize();
         if (d >= radius) continue;
@@ -309,11 +318,68 @@ UnitController* TeamController::GetClosestAliveEnemyInRadius(engine::Vector3 pos
     return best;
 }
 
+std::vector<UnitController*> Live(const std::vector<engine::Ref<UnitController>>& roster) {
+    std::vector<UnitController*> out;
+    for (auto& r : roster)
+        if (UnitController* u = r.get()) out.push_back(u);
+    return out;
+}
+#endif
+}  // namespace
+
+std::vector<UnitController*> TeamController::GetAllEnemiesInRadius(engine::Vector3 pos, float radius) {
+    std::vector<UnitController*> out;
+    ForEachEnemyTeam([&](UnitGrid& grid) {
+        for (uint32_t i : grid.Near(pos, radius))
+            if (UnitController* u = grid.entries()[i].unit.get();
+                u && u->isAlive && engine::Vector3::Distance(pos, u->transform().position()) < radius)
+                out.push_back(u);
+    });
+    assert(out == ScanInRadius(GetEnemies(), pos, radius, nullptr));
+    return out;
+}
+
+std::vector<UnitController*> TeamController::GetAllFriendsInRadius(const UnitController& unit,
+                                                                   float radius) const {
+    std::vector<UnitController*> out;
+    engine::Vector3 pos = unit.transform().position();
+    UnitGrid& grid = Grid();
+    for (uint32_t i : grid.Near(pos, radius)) {
+        UnitController* u = grid.entries()[i].unit.get();
+        if (u && u->isAlive && u != &unit &&
+            engine::Vector3::Distance(pos, u->transform().position()) < radius)
+            out.push_back(u);
+    }
+    assert(out == ScanInRadius(Live(units), pos, radius, &unit));
+    return out;
+}
+
+UnitController* TeamController::GetClosestAliveEnemyInRadius(engine::Vector3 pos, float radius) {
+    UnitController* best = nullptr;
+    float bestD = 0.0f;
+    ForEachEnemyTeam([&](UnitGrid& grid) {
+        // Distances are measured to the units' surfaces, so look as far as the widest unit reaches.
+        for (uint32_t i : grid.Near(pos, radius + grid.maxUnitSize())) {
+            UnitController* u = grid.entries()[i].unit.get();
+            if (!u || !u->isAlive) continue;
+            float d = engine::Vector3::Distance(pos, u->transform().position()) - u->unitSize();
+            if (d >= radius) continue;
+            if (!best || d < bestD) {
+                best = u;
+                bestD = d;
+            }
+        }
+    });
+    assert(best == ScanClosest(GetEnemies(), pos, radius));
+    return best;
+}
+
 UnitController* TeamController::GetClosestFriendlyStructure(engine::Vector3 pos) const {
     UnitController* best = nullptr;
     float bestD = 0.0f;
-    for (auto& r : units) {
-        UnitController* u = r.get();
+    UnitGrid& grid = Grid();
+    for (uint32_t i : grid.structures()) {
+        UnitController* u = grid.entries()[i].unit.get();
         if (!u || !u->isAlive || !u->isStructure) continue;
         float d = engine::Vector3::Distance(pos, u->transform().position());
         if (!best || d < bestD) {
@@ -327,14 +393,17 @@ UnitController* TeamController::GetClosestFriendlyStructure(engine::Vector3 pos)
 UnitController* TeamController::GetLowestHealthEnemyHeroUnitInRadius(engine::Vector3 pos, float radius) {
     UnitController* best = nullptr;
     float bestH = 0.0f;
-    for (UnitController* u : GetEnemies()) {
-        if (!u->isAlive || !u->isHero()) continue;
-        if (engine::Vector3::Distance(pos, u->transform().position()) - u->unitSize() >= radius) continue;
-        float h = u->Health();
-        if (!best || h < bestH) {
-            best = u;
-            bestH = h;
+    ForEachEnemyTeam([&](UnitGrid& grid) {
+        for (uint32_t i : grid.heroes()) {
+            UnitController* u = grid.entries()[i].unit.get();
+            if (!u || !u->isAlive || !u->isHero()) continue;
+            if (engine::Vector3::Distance(pos, u->transform().position()) - u->unitSize() >= radius) continue;
+            float h = u->Health();
+            if (!best || h < bestH) {
+                best = u;
+                bestH = h;
+            }
         }
-    }
+    });
     return best;
 }

@@ -10,6 +10,7 @@
 #include "game/HeroID.h"
 #include "game/Ray.h"
 #include "game/TeamID.h"
+#include "game/UnitGrid.h"
 
 namespace engine {
 class Material;
@@ -56,6 +57,7 @@ public:
     // The wave after `wavesBefore` waves with melee count m: (melee, ranged), tutorial overrides included.
     engine::Vector2 WaveComposition(int m, int wavesBefore) const;
 
+    // The lists and pointers below are valid until the next call or the next frame.
     std::vector<UnitController*>& GetEnemies();
     std::vector<UnitController*> GetAllEnemiesInRadius(engine::Vector3 pos, float radius);
     std::vector<UnitController*> GetAllFriendsInRadius(const UnitController& unit, float radius) const;
@@ -77,5 +79,10 @@ private:
     engine::Routine HeroSpawnRoutine(HeroID heroID, bool isPlayer);
     engine::Quaternion Facing() const;
     void Join(UnitController* unit);
+    // The roster's grid, brought up to date first.
+    UnitGrid& Grid() const;
+    template <class F>
+    void ForEachEnemyTeam(F&& visit);
     uint64_t nexusToken_ = 0;
+    mutable UnitGrid grid_;
 };

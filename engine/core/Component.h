@@ -13,6 +13,7 @@ class Transform;
 namespace internal {
 class World;
 class RoutineScheduler;
+struct ComponentCaster;
 }
 
 // Base of every behaviour on a game object. Callbacks run at fixed points of the frame; see World.
@@ -56,6 +57,7 @@ private:
     friend class GameObject;
     friend class internal::World;
     friend class internal::RoutineScheduler;
+    friend struct internal::ComponentCaster;
     GameObject* gameObject_ = nullptr;
     const ComponentType* type_ = nullptr;
     uint64_t sequence_ = 0;
@@ -69,6 +71,47 @@ private:
 };
 
 namespace internal {
+// The checked downcast behind GetComponent, without dynamic_cast on the way: a final type is matched by
+// its type record, any other by a table per asked-for type, indexed by the component's type id, that
+// learns each answer with one dynamic_cast. Main thread only, as the world is.
+struct ComponentCaster {
+    template <class T>
+    static T* As(Component* c) {
+        if constexpr (std::is_same_v<T, Component>) {
+            return c;
+        } else {
+            const ComponentType* type = c->type_;
+            if (!type) return dynamic_cast<T*>(c);
+            if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>) {
+                return type == &TypeInfo<T>() ? static_cast<T*>(c) : nullptr;
+            } else {
+                std::vector<int8_t>& known = Known<T>();
+                if (type->id >= known.size()) known.resize(type->id + 1, 0);
+                int8_t& k = known[type->id];
+                if (k == 0) k = dynamic_cast<T*>(c) ? 1 : -1;
+                if (k < 0) return nullptr;
+                if constexpr (std::is_base_of_v<Component, T>)
+                    return static_cast<T*>(c);
+                else
+                    return dynamic_cast<T*>(c);
+            }
+        }
+    }
+
+private:
+    // Per component type id: 0 not asked yet, 1 is a T, -1 is not.
+    template <class T>
+    static std::vector<int8_t>& Known() {
+        static std::vector<int8_t> known;
+        return known;
+    }
+};
+
+template <class T>
+T* ComponentAs(Component* c) {
+    return c ? ComponentCaster::As<T>(c) : nullptr;
+}
+
 template <class T>
 uint32_t CallbackMaskOf() {
     uint32_t m = 0;

@@ -30,6 +30,11 @@ std::string Demangle(const char* name) {
     return ShortName(status == 0 && out ? out.get() : name);
 }
 
+uint32_t NextComponentTypeId() {
+    static uint32_t last = 0;
+    return ++last;
+}
+
 void RegisterComponentType(ComponentType* type) {
     type->name = ShortName(type->name);
     Components()[type->name] = type;

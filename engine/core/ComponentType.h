@@ -28,6 +28,7 @@ enum CallbackBits : uint32_t {
 // per-frame callbacks it overrides, and how its fields are read and copied.
 struct ComponentType {
     std::string name;
+    uint32_t id = 0;  // dense, from 1, in the order the types are first used; indexes the lookup caches
     int executionOrder = 0;
     uint32_t callbacks = 0;
     std::unique_ptr<Component> (*create)() = nullptr;
@@ -39,6 +40,7 @@ struct ComponentType {
 namespace internal {
 std::string Demangle(const char* name);
 void RegisterComponentType(ComponentType* type);
+uint32_t NextComponentTypeId();
 
 template <class T>
 int ExecutionOrderOf() {
@@ -56,6 +58,7 @@ ComponentType& TypeInfo() {
     static ComponentType type = [] {
         ComponentType t;
         t.name = Demangle(typeid(T).name());
+        t.id = NextComponentTypeId();
         t.executionOrder = ExecutionOrderOf<T>();
         t.callbacks = CallbackMaskOf<T>();
         if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)

@@ -40,14 +40,14 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = internal::ComponentAs<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = internal::ComponentAs<T>(c.get())) out.push_back(t);
         return out;
     }
     template <class T>
@@ -81,7 +81,7 @@ template <class T>
 void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const {
     if (!includeInactive && !activeInHierarchy()) return;
     for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) {
+        if (auto* t = internal::ComponentAs<T>(c.get())) {
             out.push_back(t);
             if (firstOnly) return;
         }
@@ -169,14 +169,14 @@ template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive) {
     std::vector<T*> out;
     for (Component* c : internal::AllComponents())
-        if (auto* t = dynamic_cast<T*>(c))
+        if (auto* t = internal::ComponentAs<T>(c))
             if (includeInactive || c->isActiveAndEnabled()) out.push_back(t);
     return out;
 }
 template <class T>
 T* FindObjectOfType(bool includeInactive) {
     for (Component* c : internal::AllComponents())
-        if (auto* t = dynamic_cast<T*>(c))
+        if (auto* t = internal::ComponentAs<T>(c))
             if (includeInactive || c->isActiveAndEnabled()) return t;
     return nullptr;
 }

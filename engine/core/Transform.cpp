@@ -8,12 +8,19 @@
 namespace engine {
 namespace {
 uint64_t g_stamp = 0;
+uint64_t g_trackedMoves = 0;
 Vector3 SafeDivide(Vector3 v, Vector3 s) {
     return {s.x != 0 ? v.x / s.x : 0.0f, s.y != 0 ? v.y / s.y : 0.0f, s.z != 0 ? v.z / s.z : 0.0f};
 }
 }  // namespace
 
 void Transform::Touch() { stamp_ = ++g_stamp; }
+
+void Transform::Moved() {
+    if (moveTracked_) ++g_trackedMoves;
+}
+
+uint64_t Transform::trackedMoves() { return g_trackedMoves; }
 
 uint64_t Transform::version() const {
     uint64_t v = stamp_;
@@ -111,12 +118,14 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         localScale_ = SafeDivide(ws, ps);
     }
     Touch();
+    Moved();
     gameObject().HierarchyActivityChanged(wasActive);
 }
 
 void Transform::SetLocalPosition(Vector3 p) {
     localPosition_ = p;
     Touch();
+    Moved();
 }
 void Transform::SetLocalRotation(Quaternion q) {
     localRotation_ = q.normalized();
@@ -150,6 +159,7 @@ void Transform::SetPosition(Vector3 p) {
         localPosition_ = SafeDivide(rel, parent_->lossyScale());
     }
     Touch();
+    Moved();
 }
 
 void Transform::SetRotation(Quaternion q) {

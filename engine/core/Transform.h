@@ -58,16 +58,23 @@ public:
     // Grows whenever this transform or one of its parents is placed anew; lets services sync only what moved.
     uint64_t version() const;
 
+    // A transform marked here counts its own position writes (not its parents') in trackedMoves(), so
+    // that an index of tracked things knows when to rebuild without looking at each of them.
+    void SetMoveTracked(bool tracked) { moveTracked_ = tracked; }
+    static uint64_t trackedMoves();
+
 private:
     friend class GameObject;
     friend class internal::World;
     void Touch();
+    void Moved();
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::one();
     uint64_t stamp_ = 0;
+    bool moveTracked_ = false;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include <cassert>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include <glm/geometric.hpp>
@@ -68,7 +69,35 @@ NavMeshQuery::NavMeshQuery(std::shared_ptr<const NavMeshData> mesh) : mesh_(std:
 
 NavMeshQuery::~NavMeshQuery() { dtFreeNavMeshQuery(query_); }
 
+void NavMeshQuery::ForgetSamples() const {
+    for (KeptSample& k : kept_) k.used = false;
+}
+
 bool NavMeshQuery::SamplePosition(glm::vec3 point, float maxDistance, int areaMask, NavSample& out) const {
+    std::array<std::uint32_t, 5> key;
+    std::memcpy(&key[0], &point.x, 4);
+    std::memcpy(&key[1], &point.y, 4);
+    std::memcpy(&key[2], &point.z, 4);
+    std::memcpy(&key[3], &maxDistance, 4);
+    std::memcpy(&key[4], &areaMask, 4);
+    std::uint32_t h = 2166136261u;
+    for (std::uint32_t k : key) h = (h ^ k) * 16777619u;
+    KeptSample& slot = kept_[(h ^ (h >> 16)) % kept_.size()];
+    if (slot.used && slot.key == key) {
+        if (slot.found) out = slot.sample;
+        return slot.found;
+    }
+    NavSample sample;
+    const bool found = Sample(point, maxDistance, areaMask, sample);
+    slot.used = true;
+    slot.key = key;
+    slot.found = found;
+    slot.sample = sample;
+    if (found) out = sample;
+    return found;
+}
+
+bool NavMeshQuery::Sample(glm::vec3 point, float maxDistance, int areaMask, NavSample& out) const {
     if (!(maxDistance > 0) || !std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(point.z))
         return false;
     dtQueryFilter filter;

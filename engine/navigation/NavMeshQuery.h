@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -28,15 +29,26 @@ public:
     NavMeshQuery& operator=(const NavMeshQuery&) = delete;
 
     // Nearest point of the mesh within a sphere of maxDistance [m, > 0] around point, on polygons whose
-    // area is in areaMask. Cost grows with the polygons inside the sphere's bounding box.
+    // area is in areaMask. Cost grows with the polygons inside the sphere's bounding box; the answers
+    // to recent questions are kept, so asking the same again (units heading for one castle) is cheap.
     bool SamplePosition(glm::vec3 point, float maxDistance, int areaMask, NavSample& out) const;
+    // Forgets the kept answers; for when the mesh's polygons change.
+    void ForgetSamples() const;
 
     const std::shared_ptr<const NavMeshData>& mesh() const { return mesh_; }
     dtNavMeshQuery* detour() const { return query_; }
 
 private:
+    bool Sample(glm::vec3 point, float maxDistance, int areaMask, NavSample& out) const;
+    struct KeptSample {
+        std::array<std::uint32_t, 5> key{};  // bits of point, maxDistance, areaMask
+        bool used = false;
+        bool found = false;
+        NavSample sample;
+    };
     std::shared_ptr<const NavMeshData> mesh_;
     dtNavMeshQuery* query_;
+    mutable std::array<KeptSample, 64> kept_{};
 };
 
 }  // namespace engine::internal

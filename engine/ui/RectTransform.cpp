@@ -131,6 +131,11 @@ void RectTransform::ApplyLayout() {
 }
 
 void RectTransform::ApplyChain() {
+    // A world-space canvas that nothing draws is laid out only when asked, as a whole: its layout
+    // groups too.
+    if (Canvas* root = rootCanvas(); root && root->renderMode == Canvas::RenderMode::WorldSpace &&
+                                     !UiService::Current().laysOutWorldCanvases())
+        UiService::LayOutTree(root->transform());
     std::vector<RectTransform*> chain;
     for (RectTransform* r = this; r; r = r->parentRect()) chain.push_back(r);
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->ApplyLayout();

@@ -24,13 +24,14 @@ std::vector<int> SiblingPath(const Transform& t) {
     return path;
 }
 
+// The caller has checked that the root is active; below it, inactive branches are skipped.
 void LayOut(Transform& node) {
     GameObject& go = node.gameObject();
-    if (!go.activeInHierarchy()) return;
     if (auto* group = go.GetComponent<HorizontalLayoutGroup>(); group && group->isActiveAndEnabled())
         group->SetLayout();
     if (auto* rt = go.GetComponent<RectTransform>()) rt->ApplyLayout();
-    for (Transform* child : node.children()) LayOut(*child);
+    for (Transform* child : node.children())
+        if (child->gameObject().activeSelf()) LayOut(*child);
 }
 
 Matrix4x4 Scale(float x, float y) {
@@ -92,11 +93,24 @@ std::vector<Canvas*> UiService::RootCanvases() {
     return out;
 }
 
+void UiService::LayOutTree(Transform& root) {
+    if (root.gameObject().activeInHierarchy()) LayOut(root);
+}
+
+bool UiService::laysOutWorldCanvases() const {
+    RenderService* render = RenderService::CurrentOrNull();
+    return render && render->hasWindow();
+}
+
 void UiService::UpdateLayout() {
     // Root canvases lay out independently, so their drawing order does not matter here.
     std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
-    for (auto& ref : canvases_)
-        if (Canvas* c = ref.get(); c->isActiveAndEnabled() && c->isRootCanvas()) LayOut(c->transform());
+    bool worldToo = laysOutWorldCanvases();
+    for (auto& ref : canvases_) {
+        Canvas* c = ref.get();
+        if (!worldToo && c->renderMode == Canvas::RenderMode::WorldSpace) continue;
+        if (c->isActiveAndEnabled() && c->isRootCanvas()) LayOut(c->transform());
+    }
 }
 
 bool UiService::ProjectWorldPoint(Vector3 world, Vector2& screen) const {

@@ -10,10 +10,12 @@ namespace engine {
 
 class Canvas;
 class Canvas2D;
+class Transform;
 
 // Keeps the enabled canvases and brings their layout up to date before Update and again before
 // drawing; the renderer then draws them over the scene, world-space canvases first, screen overlays
-// on top. Headless runs do everything but draw.
+// on top. Headless runs do everything but draw. Without a window nothing shows world-space canvases,
+// so their layout waits until an element of one is asked where it is (see RectTransform).
 class UiService : public Service {
 public:
     explicit UiService(Application& app);
@@ -24,8 +26,13 @@ public:
     // Enabled root canvases, back to front: world-space ones, then screen overlays; within each, by
     // sortingOrder, then in hierarchy order.
     std::vector<Canvas*> RootCanvases();
-    // Runs the layout groups and places every element of every enabled canvas.
+    // Runs the layout groups and places every element of every enabled canvas (world-space ones only
+    // while something draws).
     void UpdateLayout();
+    // Whether world-space canvases are laid out every frame: only while there is a window to draw in.
+    bool laysOutWorldCanvases() const;
+    // Runs the layout groups and places every element under `root`, parents first.
+    static void LayOutTree(Transform& root);
 
     // How world points reach the screen: this mapping when set, else the main camera. Without
     // either, world-space canvases have no screen place, take no pointer events and are not drawn.

@@ -1,0 +1,56 @@
+#include "game/UnitGrid.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "game/units/controllers/UnitController.h"
+
+namespace {
+// About an aggro range: a typical question looks at a few cells.
+constexpr float kCellSize = 6.0f;
+// Float rounding in the callers' distance tests must never drop a unit the grid should have offered.
+constexpr float kSlack = 0.05f;
+}  // namespace
+
+void UnitGrid::Refresh(const std::vector<engine::Ref<UnitController>>& roster, int joined, int died) {
+    const uint64_t moves = engine::Transform::trackedMoves();
+    if (built_ && moves == moves_ && joined == joined_ && died == died_ && roster.size() == rosterSize_ &&
+        roster.data() == rosterData_)
+        return;
+    built_ = true;
+    moves_ = moves;
+    joined_ = joined;
+    died_ = died;
+    rosterSize_ = roster.size();
+    rosterData_ = roster.data();
+    entries_.clear();
+    points_.clear();
+    heroes_.clear();
+    structures_.clear();
+    maxUnitSize_ = 0.0f;
+    for (const auto& ref : roster) {
+        UnitController* u = ref.get();
+        if (!u) continue;
+        const uint32_t at = static_cast<uint32_t>(entries_.size());
+        engine::Vector3 p = u->transform().position();
+        entries_.push_back({ref, p});
+        points_.push_back(p);
+        if (u->isHero()) heroes_.push_back(at);
+        if (u->isStructure) structures_.push_back(at);
+        maxUnitSize_ = std::max(maxUnitSize_, u->unitSize());
+    }
+    grid_.Build(points_, kCellSize);
+}
+
+const std::vector<uint32_t>& UnitGrid::Near(engine::Vector3 pos, float radius) {
+    if (std::isnan(radius) || std::isnan(pos.x) || std::isnan(pos.z)) {
+        // No place to look around: offer everyone and let the caller's own test decide.
+        near_.resize(entries_.size());
+        for (size_t i = 0; i < near_.size(); ++i) near_[i] = static_cast<uint32_t>(i);
+        return near_;
+    }
+    grid_.Candidates(pos, radius + std::fabs(radius) * 1e-3f + kSlack, near_);
+    return near_;
+}

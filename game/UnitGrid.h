@@ -1,0 +1,49 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/PointGrid.h"
+
+class UnitController;
+
+// One team's roster bucketed by place, for the team's "who is near" questions. Rebuilt by Refresh
+// when the roster changed or one of its units was placed anew since the last build (the team marks
+// its units' transforms as move-tracked), so answers match a scan of the roster in its order.
+// Owned by its TeamController; pointers it hands out are valid until the roster next changes.
+class UnitGrid {
+public:
+    struct Entry {
+        engine::Ref<UnitController> unit;  // reads empty if the unit was destroyed since the build
+        engine::Vector3 position;          // at the build; queries measure the unit where it is now
+    };
+
+    // Rebuilds when `roster` (with its join and death counts) or a tracked position changed.
+    void Refresh(const std::vector<engine::Ref<UnitController>>& roster, int joined, int died);
+    void Invalidate() { built_ = false; }
+
+    // The roster's entries in its order (destroyed ones left out), and the positions in that list of
+    // its heroes and structures.
+    const std::vector<Entry>& entries() const { return entries_; }
+    const std::vector<uint32_t>& heroes() const { return heroes_; }
+    const std::vector<uint32_t>& structures() const { return structures_; }
+    // The widest unit radius in the roster [m].
+    float maxUnitSize() const { return maxUnitSize_; }
+    // Positions in entries() of the units that may lie within `radius` [m] of `pos`, ascending.
+    const std::vector<uint32_t>& Near(engine::Vector3 pos, float radius);
+
+private:
+    std::vector<Entry> entries_;
+    std::vector<engine::Vector3> points_;
+    std::vector<uint32_t> heroes_;
+    std::vector<uint32_t> structures_;
+    std::vector<uint32_t> near_;
+    engine::PointGrid grid_;
+    float maxUnitSize_ = 0.0f;
+    bool built_ = false;
+    uint64_t moves_ = 0;
+    int joined_ = 0, died_ = 0;
+    size_t rosterSize_ = 0;
+    const void* rosterData_ = nullptr;
+};
