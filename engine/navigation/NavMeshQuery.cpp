@@ -70,7 +70,7 @@ NavMeshQuery::NavMeshQuery(std::shared_ptr<const NavMeshData> mesh) : mesh_(std:
 NavMeshQuery::~NavMeshQuery() { dtFreeNavMeshQuery(query_); }
 
 void NavMeshQuery::ForgetSamples() const {
-    for (KeptSample& k : kept_) k.used = false;
+    for (KeptSample& k : kept_) k = KeptSample{};
 }
 
 bool NavMeshQuery::SamplePosition(glm::vec3 point, float maxDistance, int areaMask, NavSample& out) const {
@@ -80,19 +80,30 @@ bool NavMeshQuery::SamplePosition(glm::vec3 point, float maxDistance, int areaMa
     std::memcpy(&key[2], &point.z, 4);
     std::memcpy(&key[3], &maxDistance, 4);
     std::memcpy(&key[4], &areaMask, 4);
-    std::uint32_t h = 2166136261u;
-    for (std::uint32_t k : key) h = (h ^ k) * 16777619u;
-    KeptSample& slot = kept_[(h ^ (h >> 16)) % kept_.size()];
-    if (slot.used && slot.key == key) {
-        if (slot.found) out = slot.sample;
-        return slot.found;
+    // Every bit of the key must reach the low bits that pick the set: points often differ in a sign only.
+    std::uint64_t h = 0x9e3779b97f4a7c15ull;
+    for (std::uint32_t k : key) {
+        h ^= k;
+        h *= 0xff51afd7ed558ccdull;
+        h ^= h >> 33;
     }
+    const size_t set = static_cast<size_t>(h % (kept_.size() / 2)) * 2;
+    for (size_t way = set; way < set + 2; ++way) {
+        KeptSample& k = kept_[way];
+        if (k.used && k.key == key) {
+            k.stamp = ++keptClock_;
+            if (k.found) out = k.sample;
+            return k.found;
+        }
+    }
+    KeptSample& slot = kept_[set].stamp <= kept_[set + 1].stamp ? kept_[set] : kept_[set + 1];
     NavSample sample;
     const bool found = Sample(point, maxDistance, areaMask, sample);
     slot.used = true;
     slot.key = key;
     slot.found = found;
     slot.sample = sample;
+    slot.stamp = ++keptClock_;
     if (found) out = sample;
     return found;
 }

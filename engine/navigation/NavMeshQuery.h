@@ -44,11 +44,13 @@ private:
         std::array<std::uint32_t, 5> key{};  // bits of point, maxDistance, areaMask
         bool used = false;
         bool found = false;
+        std::uint64_t stamp = 0;  // last use; the older of a set's two goes first
         NavSample sample;
     };
     std::shared_ptr<const NavMeshData> mesh_;
     dtNavMeshQuery* query_;
-    mutable std::array<KeptSample, 64> kept_{};
+    mutable std::array<KeptSample, 128> kept_{};  // sets of two
+    mutable std::uint64_t keptClock_ = 0;
 };
 
 }  // namespace engine::internal
