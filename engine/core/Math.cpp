@@ -9,7 +9,6 @@
 namespace engine {
 namespace {
 glm::vec3 G(Vector3 v) { return {v.x, v.y, v.z}; }
-Vector3 V(glm::vec3 v) { return {v.x, v.y, v.z}; }
 glm::quat G(Quaternion q) { return glm::quat(q.w, q.x, q.y, q.z); }
 Quaternion Q(glm::quat q) { return {q.x, q.y, q.z, q.w}; }
 glm::mat4 G(const Matrix4x4& m) { return glm::make_mat4(m.data()); }
@@ -198,12 +197,6 @@ Quaternion Quaternion::RotateTowards(Quaternion from, Quaternion to, float maxDe
     return Slerp(from, to, std::min(1.0f, maxDegreesDelta / angle));
 }
 
-Quaternion Quaternion::normalized() const {
-    float m = std::sqrt(x * x + y * y + z * z + w * w);
-    if (m < Mathf::Epsilon) return identity();
-    return {x / m, y / m, z / m, w / m};
-}
-
 Vector3 Quaternion::eulerAngles() const {
     // Inverse of Euler(): q = qy * qx * qz.
     Quaternion q = normalized();
@@ -228,9 +221,6 @@ Vector3 Quaternion::eulerAngles() const {
     };
     return {wrap(ex), wrap(ey), wrap(ez)};
 }
-
-Quaternion Quaternion::operator*(Quaternion o) const { return Q(G(*this) * G(o)); }
-Vector3 Quaternion::operator*(Vector3 v) const { return V(G(*this) * G(v)); }
 
 Color Color::Lerp(Color a, Color b, float t) {
     t = Mathf::Clamp01(t);

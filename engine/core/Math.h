@@ -144,6 +144,29 @@ struct Quaternion {
     bool operator==(const Quaternion& o) const = default;
 };
 
+// Inline: these run for every transform of every frame. The order of operations is glm's (which the
+// engine used before), so results are bit for bit the same.
+inline Quaternion Quaternion::operator*(Quaternion o) const {
+    return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y + y * o.w + z * o.x - x * o.z,
+            w * o.z + z * o.w + x * o.y - y * o.x, w * o.w - x * o.x - y * o.y - z * o.z};
+}
+
+inline Vector3 Quaternion::operator*(Vector3 v) const {
+    const Vector3 uv(y * v.z - v.y * z, z * v.x - v.z * x, x * v.y - v.x * y);
+    const Vector3 uuv(y * uv.z - uv.y * z, z * uv.x - uv.z * x, x * uv.y - uv.x * y);
+    return {v.x + (uv.x * w + uuv.x) * 2.0f, v.y + (uv.y * w + uuv.y) * 2.0f,
+            v.z + (uv.z * w + uuv.z) * 2.0f};
+}
+
+inline Quaternion Quaternion::normalized() const {
+    const float m2 = x * x + y * y + z * z + w * w;
+    // Dividing by exactly 1 changes nothing: most rotations come here already of unit length.
+    if (m2 == 1.0f) return *this;
+    const float m = std::sqrt(m2);
+    if (m < Mathf::Epsilon) return identity();
+    return {x / m, y / m, z / m, w / m};
+}
+
 struct Color {
     float r = 0, g = 0, b = 0, a = 1;
     constexpr Color() = default;

@@ -41,7 +41,7 @@ World::~World() { DestroyEverything(); }
 
 void World::DestroyEverything() {
     // Callbacks no longer run: the world is going away.
-    listed_.clear();
+    for (auto& list : lists_) list.clear();
     pending_.clear();
     while (!objects_.empty()) {
         std::unique_ptr<GameObject> go = std::move(objects_.back());
@@ -175,12 +175,14 @@ void World::Unlist(Component* c) {
     c->listed_ = false;
     for (auto& e : pending_)
         if (e.component == c) e.component = nullptr;
-    auto it = std::lower_bound(listed_.begin(), listed_.end(), c, [](const Entry& e, Component* key) {
-        return EntryLess(e.order, e.sequence, key->type_->executionOrder, key->sequence_);
-    });
-    if (it != listed_.end() && it->component == c) {
-        it->component = nullptr;
-        needsCompact_ = true;
+    for (auto& list : lists_) {
+        auto it = std::lower_bound(list.begin(), list.end(), c, [](const Entry& e, Component* key) {
+            return EntryLess(e.order, e.sequence, key->type_->executionOrder, key->sequence_);
+        });
+        if (it != list.end() && it->component == c) {
+            it->component = nullptr;
+            needsCompact_ = true;
+        }
     }
 }
 
@@ -189,19 +191,36 @@ void World::MergePending() {
     if (pending_.empty()) return;
     auto less = [](const Entry& a, const Entry& b) { return EntryLess(a.order, a.sequence, b.order, b.sequence); };
     std::sort(pending_.begin(), pending_.end(), less);
-    size_t mid = listed_.size();
-    listed_.insert(listed_.end(), pending_.begin(), pending_.end());
-    std::inplace_merge(listed_.begin(), listed_.begin() + static_cast<long>(mid), listed_.end(), less);
+    static constexpr uint32_t kBits[kListKinds] = {0, kCallFixedUpdate, kCallUpdate, kCallLateUpdate};
+    for (int kind = 0; kind < kListKinds; ++kind) {
+        std::vector<Entry>& list = lists_[kind];
+        // Both runs are sorted; they merge into the spare list, which keeps its room for the next merge.
+        merging_.clear();
+        merging_.reserve(list.size() + pending_.size());
+        auto add = [&](const Entry& e) {
+            if (kind == kStarting || (e.component->type_->callbacks & kBits[kind]) != 0)
+                merging_.push_back(e);
+        };
+        size_t a = 0, b = 0;
+        while (a < list.size() || b < pending_.size()) {
+            if (b == pending_.size() || (a < list.size() && less(list[a], pending_[b])))
+                merging_.push_back(list[a++]);
+            else
+                add(pending_[b++]);
+        }
+        list.swap(merging_);
+    }
     pending_.clear();
 }
 
 template <class F>
-void World::ForEachListed(uint32_t bit, F&& f) {
+void World::ForEachListed(ListKind kind, F&& f) {
     ++iterating_;
-    size_t n = listed_.size();
+    const std::vector<Entry>& list = lists_[kind];
+    size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = listed_[i].component;
-        if (!c || (c->type_->callbacks & bit) == 0 || !c->started_ || !c->isActiveAndEnabled()) continue;
+        Component* c = list[i].component;
+        if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
         f(c);
     }
     --iterating_;
@@ -210,24 +229,28 @@ void World::ForEachListed(uint32_t bit, F&& f) {
 void World::RunStarts() {
     MergePending();
     ++iterating_;
-    size_t n = listed_.size();
+    std::vector<Entry>& list = lists_[kStarting];
+    size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = listed_[i].component;
+        Component* c = list[i].component;
         if (!c || c->started_ || !c->isActiveAndEnabled()) continue;
         c->started_ = true;
         if (c->type_->callbacks & kCallStart) Guarded(*c, "Start", [&] { c->Start(); });
     }
     --iterating_;
+    // Components that started (or went) leave the list; inactive ones wait for their first active frame.
+    if (iterating_ == 0)
+        std::erase_if(list, [](const Entry& e) { return e.component == nullptr || e.component->started_; });
 }
 
 void World::RunFixedUpdate() {
-    ForEachListed(kCallFixedUpdate, [](Component* c) { Guarded(*c, "FixedUpdate", [&] { c->FixedUpdate(); }); });
+    ForEachListed(kFixed, [](Component* c) { Guarded(*c, "FixedUpdate", [&] { c->FixedUpdate(); }); });
 }
 void World::RunUpdate() {
-    ForEachListed(kCallUpdate, [](Component* c) { Guarded(*c, "Update", [&] { c->Update(); }); });
+    ForEachListed(kUpdating, [](Component* c) { Guarded(*c, "Update", [&] { c->Update(); }); });
 }
 void World::RunLateUpdate() {
-    ForEachListed(kCallLateUpdate, [](Component* c) { Guarded(*c, "LateUpdate", [&] { c->LateUpdate(); }); });
+    ForEachListed(kLate, [](Component* c) { Guarded(*c, "LateUpdate", [&] { c->LateUpdate(); }); });
 }
 
 void World::DeliverTrigger(Component& c, Collider& other) {
@@ -273,7 +296,7 @@ void World::ProcessDestroyQueue(double now) {
             if (GameObject* p = o.get()) DestroyNow(p);
     }
     if (needsCompact_ && iterating_ == 0) {
-        std::erase_if(listed_, [](const Entry& e) { return e.component == nullptr; });
+        for (auto& list : lists_) std::erase_if(list, [](const Entry& e) { return e.component == nullptr; });
         needsCompact_ = false;
     }
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -58,17 +59,21 @@ private:
         uint64_t sequence;
         Component* component;
     };
+    // Listed components by what the frame asks of them, each list in execution order: those still to
+    // start, then those with FixedUpdate, Update and LateUpdate. A pass walks only its own list.
+    enum ListKind { kStarting, kFixed, kUpdating, kLate, kListKinds };
     void List(Component* c);
     void Unlist(Component* c);
     void MergePending();
     template <class F>
-    void ForEachListed(uint32_t bit, F&& f);
+    void ForEachListed(ListKind list, F&& f);
     void Free(GameObject* go);
     void Forget(GameObject* go);
 
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Entry> listed_;
+    std::vector<Entry> lists_[kListKinds];
     std::vector<Entry> pending_;
+    std::vector<Entry> merging_;  // kept between merges, so that steady frames allocate nothing
     int iterating_ = 0;
     int building_ = 0;
     bool needsCompact_ = false;

@@ -1,6 +1,8 @@
 #include "zelk/extensions/Centralizer.h"
 
+#include <algorithm>
 #include <exception>
+#include <limits>
 
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"
@@ -70,7 +72,14 @@ bool Centralizer::Remove_Update(int key) {
     return c && c->updateableActionDictionary.erase(key) > 0;
 }
 
-void Centralizer::AddDelayed(DelayedAct record) { Init().delayedActions.push_back(std::move(record)); }
+void Centralizer::AddDelayed(DelayedAct record) {
+    Centralizer& c = Init();
+    const bool counted = c.delayedActions.size() == c.dueCount_;
+    float& earliest = record.useRealTime ? c.earliestReal_ : c.earliestGame_;
+    earliest = std::min(earliest, record.time);
+    c.delayedActions.push_back(std::move(record));
+    if (counted) c.dueCount_ = c.delayedActions.size();
+}
 
 void Centralizer::Add_DelayedMonoAct(engine::Component* mono, Action act, float delay, bool useRealTime) {
     if (!act) {
@@ -128,13 +137,17 @@ void Centralizer::PeriodicPass() {
 
 void Centralizer::DelayedPass() {
     if (delayedActions.empty()) return;
-    // Records appended while this pass runs land in the emptied list and wait for the next frame.
-    std::vector<DelayedAct> visiting = std::move(delayedActions);
-    delayedActions.clear();
-    std::vector<DelayedAct> kept;
-    kept.reserve(visiting.size());
+    // Nothing is due before the earliest time on either clock: the pass would only look.
+    if (delayedActions.size() == dueCount_ && engine::Time::time() < earliestGame_ &&
+        engine::Time::realtimeSinceStartup() < earliestReal_)
+        return;
+    // In place, by index: records appended while this pass runs land behind `visiting` and wait for
+    // the next frame; the running record is moved out first, so the list may grow under it.
+    const size_t visiting = delayedActions.size();
+    size_t kept = 0;
     engine::Ref<Centralizer> self(this);
-    for (DelayedAct& record : visiting) {
+    for (size_t i = 0; i < visiting; ++i) {
+        DelayedAct& record = delayedActions[i];
         if (record.needsMono && !record.monoRef) continue;
         float clock = record.useRealTime ? engine::Time::realtimeSinceStartup() : engine::Time::time();
         if (clock >= record.time && record.act) {
@@ -152,11 +165,24 @@ void Centralizer::DelayedPass() {
             }
             if (!self) return;  // the action destroyed the scheduler, and its pending actions with it
         } else {
-            kept.push_back(std::move(record));
+            if (kept != i) delayedActions[kept] = std::move(record);
+            ++kept;
         }
     }
-    for (DelayedAct& later : delayedActions) kept.push_back(std::move(later));
-    delayedActions = std::move(kept);
+    for (size_t i = visiting; i < delayedActions.size(); ++i)
+        delayedActions[kept++] = std::move(delayedActions[i]);
+    delayedActions.erase(delayedActions.begin() + static_cast<std::ptrdiff_t>(kept), delayedActions.end());
+    NoteEarliest();
+}
+
+void Centralizer::NoteEarliest() {
+    earliestGame_ = earliestReal_ = std::numeric_limits<float>::infinity();
+    for (const DelayedAct& record : delayedActions) {
+        // A dropped owner or an empty action is looked at on the next pass that runs anything.
+        float& earliest = record.useRealTime ? earliestReal_ : earliestGame_;
+        earliest = std::min(earliest, record.time);
+    }
+    dueCount_ = delayedActions.size();
 }
 
 }  // namespace ZELK

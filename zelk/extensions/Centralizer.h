@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <limits>
 #include <map>
 #include <vector>
 
@@ -52,7 +53,13 @@ public:
 private:
     void PeriodicPass();
     void DelayedPass();
+    void NoteEarliest();
     static void AddDelayed(DelayedAct record);
+    // The earliest due time of the pending actions on each clock, valid while the list holds
+    // dueCount_ records (a change made to the list from outside makes the next pass look at all).
+    float earliestGame_ = std::numeric_limits<float>::infinity();
+    float earliestReal_ = std::numeric_limits<float>::infinity();
+    size_t dueCount_ = 0;
 };
 
 }  // namespace ZELK
