@@ -7,20 +7,10 @@
 
 namespace engine {
 namespace {
-uint64_t g_stamp = 0;
-uint64_t g_trackedMoves = 0;
 Vector3 SafeDivide(Vector3 v, Vector3 s) {
     return {s.x != 0 ? v.x / s.x : 0.0f, s.y != 0 ? v.y / s.y : 0.0f, s.z != 0 ? v.z / s.z : 0.0f};
 }
 }  // namespace
-
-void Transform::Touch() { stamp_ = ++g_stamp; }
-
-void Transform::Moved() {
-    if (moveTracked_) ++g_trackedMoves;
-}
-
-uint64_t Transform::trackedMoves() { return g_trackedMoves; }
 
 uint64_t Transform::version() const {
     uint64_t v = stamp_;
@@ -122,33 +112,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     gameObject().HierarchyActivityChanged(wasActive);
 }
 
-void Transform::SetLocalPosition(Vector3 p) {
-    localPosition_ = p;
-    Touch();
-    Moved();
-}
-void Transform::SetLocalRotation(Quaternion q) {
-    localRotation_ = q.normalized();
-    Touch();
-}
-void Transform::SetLocalScale(Vector3 s) {
-    localScale_ = s;
-    Touch();
-}
-
-Vector3 Transform::position() const {
-    if (!parent_) return localPosition_;
+Vector3 Transform::ChildPosition() const {
     return parent_->position() + parent_->rotation() * Vector3::Scale(parent_->lossyScale(), localPosition_);
-}
-
-Quaternion Transform::rotation() const {
-    if (!parent_) return localRotation_;
-    return parent_->rotation() * localRotation_;
-}
-
-Vector3 Transform::lossyScale() const {
-    if (!parent_) return localScale_;
-    return Vector3::Scale(parent_->lossyScale(), localScale_);
 }
 
 void Transform::SetPosition(Vector3 p) {

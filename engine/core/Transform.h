@@ -6,6 +6,11 @@
 
 namespace engine {
 
+namespace internal {
+// Bumped by every change of any transform; versions are drawn from it.
+inline uint64_t transformStamp = 0;
+}  // namespace internal
+
 // Placement of a game object relative to its parent. Every game object has exactly one.
 class Transform final : public Component {
 public:
@@ -26,15 +31,28 @@ public:
     Quaternion localRotation() const { return localRotation_; }
     Vector3 localScale() const { return localScale_; }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void SetLocalPosition(Vector3 p);
-    void SetLocalRotation(Quaternion q);
-    void SetLocalScale(Vector3 s);
+    // Inline: they run for every moving thing of every frame.
+    void SetLocalPosition(Vector3 p) {
+        localPosition_ = p;
+        Touch();
+        Moved();
+    }
+    void SetLocalRotation(Quaternion q) {
+        localRotation_ = q.normalized();
+        Touch();
+    }
+    void SetLocalScale(Vector3 s) {
+        localScale_ = s;
+        Touch();
+    }
     void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
 
-    Vector3 position() const;
-    Quaternion rotation() const;
+    Vector3 position() const { return parent_ ? ChildPosition() : localPosition_; }
+    Quaternion rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
-    Vector3 lossyScale() const;
+    Vector3 lossyScale() const {
+        return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
+    }
     void SetPosition(Vector3 p);
     void SetRotation(Quaternion q);
     void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
@@ -61,13 +79,17 @@ public:
     // A transform marked here counts its own position writes (not its parents') in trackedMoves(), so
     // that an index of tracked things knows when to rebuild without looking at each of them.
     void SetMoveTracked(bool tracked) { moveTracked_ = tracked; }
-    static uint64_t trackedMoves();
+    static uint64_t trackedMoves() { return trackedMoves_; }
 
 private:
     friend class GameObject;
     friend class internal::World;
-    void Touch();
-    void Moved();
+    Vector3 ChildPosition() const;
+    void Touch() { stamp_ = ++internal::transformStamp; }
+    void Moved() {
+        if (moveTracked_) ++trackedMoves_;
+    }
+    static inline uint64_t trackedMoves_ = 0;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     Vector3 localPosition_;
