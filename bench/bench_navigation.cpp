@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -20,10 +21,12 @@ using namespace engine;
 
 namespace {
 
-void Box(Vector3 center, Vector3 size) {
+BoxCollider* Box(Vector3 center, Vector3 size) {
     GameObject* go = GameObject::Create("Box");
     go->transform().SetPosition(center);
-    go->AddComponent<BoxCollider>()->size = size;
+    BoxCollider* box = go->AddComponent<BoxCollider>();
+    box->size = size;
+    return box;
 }
 
 // A lane 30 wide and 100 long: ground, border walls, castles, towers and a few rocks.
@@ -35,7 +38,9 @@ NavMeshSurface* LaneLevel() {
     for (float z : {-33.0f, -23.0f, 23.0f, 33.0f}) Box({0, 1.5f, z}, {2.4f, 3, 2.4f});
     for (Vector3 rock : {Vector3(-8, 1, -10), Vector3(7, 1, -4), Vector3(-6, 1, 6), Vector3(9, 1, 12)})
         Box(rock, {4, 2, 3});
-    return GameObject::Create("Level")->AddComponent<NavMeshSurface>();
+    NavMeshSurface* surface = GameObject::Create("Level")->AddComponent<NavMeshSurface>();
+    if (const char* tiles = std::getenv("LANESIEGE_BENCH_TILE")) surface->tileSize = std::atoi(tiles);
+    return surface;
 }
 
 std::unique_ptr<Application> QuietApp() {
@@ -47,6 +52,9 @@ void BM_BakeLaneLevel(benchmark::State& state) {
     auto app = QuietApp();
     NavMeshSurface* surface = LaneLevel();
     for (auto _ : state) {
+        state.PauseTiming();
+        surface->RemoveData();  // a bake anew, every tile
+        state.ResumeTiming();
         if (!surface->BuildNavMesh()) {
             state.SkipWithError("bake failed");
             return;
@@ -165,6 +173,41 @@ void BM_RebakeWithAgents(benchmark::State& state) {
     state.counters["agents"] = static_cast<double>(state.range(0));
 }
 BENCHMARK(BM_RebakeWithAgents)->Arg(200)->Unit(benchmark::kMillisecond);
+
+// A tower falls mid-match with 200 agents walking: its collider goes and the surface bakes again (the
+// tiles under the tower only). Between iterations the tower stands again, untimed.
+void BM_RebakeAfterATowerFalls(benchmark::State& state) {
+    auto app = QuietApp();
+    NavMeshSurface* surface = LaneLevel();
+    BoxCollider* tower = Box({4, 1.5f, -23}, {2.4f, 3, 2.4f});
+    if (!surface->BuildNavMesh()) {
+        state.SkipWithError("bake failed");
+        return;
+    }
+    for (int i = 0; i < state.range(0); ++i) {
+        const March m = MarchOf(i);
+        GameObject* go = GameObject::Create("Minion");
+        go->transform().SetPosition(m.from);
+        NavMeshAgent* agent = go->AddComponent<NavMeshAgent>();
+        agent->radius = 0.45f;
+        agent->SetDestination(m.goal);
+    }
+    app->RunFrames(120);
+    int tiles = 0;
+    for (auto _ : state) {
+        tower->SetEnabled(false);
+        surface->BuildNavMesh();
+        tiles = surface->lastTilesBaked();
+        state.PauseTiming();
+        tower->SetEnabled(true);
+        surface->BuildNavMesh();
+        app->Step();
+        state.ResumeTiming();
+    }
+    state.counters["tiles_baked"] = tiles;
+    state.counters["agents"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_RebakeAfterATowerFalls)->Arg(200)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -111,6 +111,28 @@ void NavCrowd::RebuildCrowd(int capacity, float maxRadius) {
         if (s.live) Place(s);
 }
 
+void NavCrowd::TilesReplaced() {
+    if (!crowd_ || !mesh_) return;
+    query_->ForgetSamples();
+    for (Slot& s : slots_) {
+        if (!s.live) continue;
+        if (s.crowdIndex < 0) {
+            Place(s);
+            continue;
+        }
+        if (!s.hasTarget || mesh_->detour()->isValidPolyRef(static_cast<dtPolyRef>(s.targetPolygon)))
+            continue;
+        NavSample goal;
+        if (SampleTarget(s.target, goal)) {
+            s.meshTarget = goal.position;
+            s.targetPolygon = goal.polygon;
+        } else {
+            s.hasTarget = false;
+        }
+        ApplyOrders(s);
+    }
+}
+
 bool NavCrowd::SampleTarget(glm::vec3 target, NavSample& out) const {
     if (!query_) return false;
     for (float r : kTargetSearch)

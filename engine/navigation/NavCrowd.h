@@ -43,6 +43,10 @@ public:
     // positions and head for their destinations again. Cost: one placement and one path request per agent.
     void SetNavMesh(std::shared_ptr<const NavMeshData> mesh);
     const std::shared_ptr<const NavMeshData>& navMesh() const { return mesh_; }
+    // The mesh had tiles baked again in place: agents stay, off-mesh ones try to land, and destinations
+    // on replaced polygons are found again. Cost: one validity check per agent, a placement for those
+    // off the mesh.
+    void TilesReplaced();
     // Nearest-point queries on the current mesh; null without one.
     const NavMeshQuery* query() const { return query_.get(); }
 

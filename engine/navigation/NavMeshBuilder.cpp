@@ -101,42 +101,90 @@ bool FillSolid(rcContext& ctx, rcHeightfield& hf, const float* verts, const int*
     return true;
 }
 
-}  // namespace
+// The checked, upward-wound triangle soup that every tile is baked from.
+struct Soup {
+    const float* verts = nullptr;
+    int nverts = 0;
+    std::vector<int> tris;
+    std::vector<unsigned char> areas;
+    std::vector<float> triBounds;  // per triangle: min x, min z, max x, max z
+    std::span<const NavMeshSolid> solids;
+    std::vector<float> solidBounds;  // per solid: min x, min z, max x, max z
+    float bmin[3] = {0, 0, 0}, bmax[3] = {0, 0, 0};
+};
 
-NavMeshBuildResult NavMeshBuilder::Build(std::span<const glm::vec3> vertices, std::span<const int> indices,
-                                         const NavMeshBuildSettings& settings, std::span<const NavMeshSolid> solids) {
-    if (std::string why = CheckSettings(settings); !why.empty()) return Fail(why);
-    if (indices.empty()) return Fail("no triangles to bake");
+std::string MakeSoup(std::span<const glm::vec3> vertices, std::span<const int> indices,
+                     std::span<const NavMeshSolid> solids, const NavMeshBuildSettings& settings, Soup& soup) {
+    if (std::string why = CheckSettings(settings); !why.empty()) return why;
+    if (indices.empty()) return "no triangles to bake";
     if (indices.size() % 3 != 0)
-        return Fail("index count " + std::to_string(indices.size()) + " is not a multiple of 3");
+        return "index count " + std::to_string(indices.size()) + " is not a multiple of 3";
     for (size_t i = 0; i < vertices.size(); ++i) {
         const glm::vec3& v = vertices[i];
         if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z))
-            return Fail("vertex " + std::to_string(i) + " is not finite");
+            return "vertex " + std::to_string(i) + " is not finite";
     }
     const int nverts = static_cast<int>(vertices.size());
     const int ntris = static_cast<int>(indices.size() / 3);
     for (size_t i = 0; i < solids.size(); ++i)
         if (solids[i].firstTriangle < 0 || solids[i].triangleCount < 1 ||
             solids[i].firstTriangle + solids[i].triangleCount > ntris)
-            return Fail("solid " + std::to_string(i) + " covers triangles " + std::to_string(solids[i].firstTriangle) +
-                        ".." + std::to_string(solids[i].firstTriangle + solids[i].triangleCount - 1) + " of " +
-                        std::to_string(ntris));
+            return "solid " + std::to_string(i) + " covers triangles " +
+                   std::to_string(solids[i].firstTriangle) + ".." +
+                   std::to_string(solids[i].firstTriangle + solids[i].triangleCount - 1) + " of " +
+                   std::to_string(ntris);
     // Orient every triangle upwards so that Recast's slope test sees the face, whichever way it was wound.
-    std::vector<int> tris(indices.begin(), indices.end());
+    soup.tris.assign(indices.begin(), indices.end());
+    soup.triBounds.resize(static_cast<size_t>(ntris) * 4);
     for (int t = 0; t < ntris; ++t) {
-        int* tri = &tris[static_cast<size_t>(t) * 3];
+        int* tri = &soup.tris[static_cast<size_t>(t) * 3];
         for (int k = 0; k < 3; ++k)
             if (tri[k] < 0 || tri[k] >= nverts)
-                return Fail("triangle " + std::to_string(t) + " refers to vertex " + std::to_string(tri[k]) +
-                            " of " + std::to_string(nverts));
+                return "triangle " + std::to_string(t) + " refers to vertex " + std::to_string(tri[k]) +
+                       " of " + std::to_string(nverts);
         const glm::vec3 e0 = vertices[tri[1]] - vertices[tri[0]];
         const glm::vec3 e1 = vertices[tri[2]] - vertices[tri[0]];
         if (e0.z * e1.x - e0.x * e1.z < 0) std::swap(tri[1], tri[2]);
+        float* b = &soup.triBounds[static_cast<size_t>(t) * 4];
+        b[0] = b[2] = vertices[tri[0]].x;
+        b[1] = b[3] = vertices[tri[0]].z;
+        for (int k = 1; k < 3; ++k) {
+            b[0] = std::min(b[0], vertices[tri[k]].x);
+            b[1] = std::min(b[1], vertices[tri[k]].z);
+            b[2] = std::max(b[2], vertices[tri[k]].x);
+            b[3] = std::max(b[3], vertices[tri[k]].z);
+        }
     }
     static_assert(sizeof(glm::vec3) == 3 * sizeof(float));
-    const float* verts = &vertices[0].x;
+    soup.verts = &vertices[0].x;
+    soup.nverts = nverts;
+    soup.solids = solids;
+    soup.solidBounds.resize(solids.size() * 4);
+    for (size_t i = 0; i < solids.size(); ++i) {
+        float* b = &soup.solidBounds[i * 4];
+        const float* first = &soup.triBounds[static_cast<size_t>(solids[i].firstTriangle) * 4];
+        std::copy(first, first + 4, b);
+        for (int t = solids[i].firstTriangle; t < solids[i].firstTriangle + solids[i].triangleCount; ++t) {
+            const float* tb = &soup.triBounds[static_cast<size_t>(t) * 4];
+            b[0] = std::min(b[0], tb[0]);
+            b[1] = std::min(b[1], tb[1]);
+            b[2] = std::max(b[2], tb[2]);
+            b[3] = std::max(b[3], tb[3]);
+        }
+    }
+    soup.areas.assign(static_cast<size_t>(ntris), RC_NULL_AREA);
+    rcContext quiet(false);
+    rcMarkWalkableTriangles(&quiet, settings.agentSlope, soup.verts, nverts, soup.tris.data(), ntris,
+                            soup.areas.data());
+    rcCalcBounds(soup.verts, nverts, soup.bmin, soup.bmax);
+    return {};
+}
 
+bool Overlaps(const float* box, const float* lo, const float* hi) {
+    return box[0] <= hi[0] && box[2] >= lo[0] && box[1] <= hi[2] && box[3] >= lo[2];
+}
+
+rcConfig BaseConfig(const NavMeshBuildSettings& settings) {
     rcConfig cfg{};
     cfg.cs = settings.cellSize;
     cfg.ch = settings.cellHeight;
@@ -151,60 +199,95 @@ NavMeshBuildResult NavMeshBuilder::Build(std::span<const glm::vec3> vertices, st
     cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
     cfg.detailSampleDist = cfg.cs * 6.0f;
     cfg.detailSampleMaxError = cfg.ch;
-    rcCalcBounds(verts, nverts, cfg.bmin, cfg.bmax);
-    // Headroom above the highest face, so the top surface gets its clearance cells.
-    cfg.bmax[1] += settings.agentHeight;
-    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-    if (cfg.width > kMaxGridSide || cfg.height > kMaxGridSide)
-        return Fail(Format("bounds of %g x %g m need a grid over 4096 cells a side; raise cellSize (%g)",
-                           cfg.bmax[0] - cfg.bmin[0], cfg.bmax[2] - cfg.bmin[2], cfg.cs));
-    if (cfg.width < 1 || cfg.height < 1) return Fail("the triangles cover no area");
+    return cfg;
+}
+
+// One tile's Detour data, or none when nothing in it is walkable.
+struct TileData {
+    unsigned char* data = nullptr;
+    int size = 0;
+    int polygons = 0;
+};
+
+// Bakes tile (tx, tz) of the grid from the triangles that reach into it or its border.
+bool BakeTile(const Soup& soup, const NavMeshBuildSettings& settings, const NavTileGrid& grid, int tx, int tz,
+              TileData& out, std::string& error) {
+    out = {};
+    rcConfig cfg = BaseConfig(settings);
+    cfg.borderSize = grid.borderCells;
+    cfg.tileSize = std::max(grid.cellsX, grid.cellsZ);
+    cfg.width = grid.cellsX + 2 * grid.borderCells;
+    cfg.height = grid.cellsZ + 2 * grid.borderCells;
+    const float pad = static_cast<float>(grid.borderCells) * cfg.cs;
+    if (grid.tilesX == 1 && grid.tilesZ == 1 && grid.borderCells == 0) {
+        rcVcopy(cfg.bmin, &grid.origin.x);
+        rcVcopy(cfg.bmax, &grid.farCorner.x);
+    } else {
+        cfg.bmin[0] = grid.origin.x + static_cast<float>(tx) * grid.tileWidth - pad;
+        cfg.bmin[1] = grid.origin.y;
+        cfg.bmin[2] = grid.origin.z + static_cast<float>(tz) * grid.tileDepth - pad;
+        cfg.bmax[0] = grid.origin.x + static_cast<float>(tx + 1) * grid.tileWidth + pad;
+        cfg.bmax[1] = grid.farCorner.y;
+        cfg.bmax[2] = grid.origin.z + static_cast<float>(tz + 1) * grid.tileDepth + pad;
+    }
 
     RecastLog ctx;
-    auto recastFailed = [&](const char* stage) {
-        return Fail(std::string(stage) + " failed" + (ctx.lastError.empty() ? "" : ": " + ctx.lastError));
+    auto failed = [&](const char* stage) {
+        error = std::string(stage) + " failed" + (ctx.lastError.empty() ? "" : ": " + ctx.lastError);
+        return false;
     };
+    std::vector<int> tris;
+    std::vector<unsigned char> areas;
+    const int ntris = static_cast<int>(soup.areas.size());
+    for (int t = 0; t < ntris; ++t)
+        if (Overlaps(&soup.triBounds[static_cast<size_t>(t) * 4], cfg.bmin, cfg.bmax)) {
+            tris.insert(tris.end(), &soup.tris[static_cast<size_t>(t) * 3],
+                        &soup.tris[static_cast<size_t>(t) * 3] + 3);
+            areas.push_back(soup.areas[static_cast<size_t>(t)]);
+        }
+    if (tris.empty()) return true;
 
     RecastPtr<rcHeightfield> heightfield(rcAllocHeightfield());
     if (!heightfield || !rcCreateHeightfield(&ctx, *heightfield, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
-        return recastFailed("heightfield");
-    std::vector<unsigned char> areas(static_cast<size_t>(ntris), RC_NULL_AREA);
-    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, nverts, tris.data(), ntris, areas.data());
-    if (!rcRasterizeTriangles(&ctx, verts, nverts, tris.data(), areas.data(), ntris, *heightfield, cfg.walkableClimb))
-        return recastFailed("rasterising");
-    for (const NavMeshSolid& solid : solids)
-        if (!FillSolid(ctx, *heightfield, verts, tris.data(), solid, settings.agentHeight, cfg.walkableClimb))
-            return recastFailed("filling solids");
+        return failed("heightfield");
+    if (!rcRasterizeTriangles(&ctx, soup.verts, soup.nverts, tris.data(), areas.data(),
+                              static_cast<int>(areas.size()), *heightfield, cfg.walkableClimb))
+        return failed("rasterising");
+    for (size_t i = 0; i < soup.solids.size(); ++i)
+        if (Overlaps(&soup.solidBounds[i * 4], cfg.bmin, cfg.bmax) &&
+            !FillSolid(ctx, *heightfield, soup.verts, soup.tris.data(), soup.solids[i], settings.agentHeight,
+                       cfg.walkableClimb))
+            return failed("filling solids");
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *heightfield);
     rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *heightfield);
     rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *heightfield);
 
     RecastPtr<rcCompactHeightfield> chf(rcAllocCompactHeightfield());
     if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *heightfield, *chf))
-        return recastFailed("compact heightfield");
+        return failed("compact heightfield");
     heightfield.reset();
-    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return recastFailed("erosion");
-    if (!rcBuildDistanceField(&ctx, *chf)) return recastFailed("distance field");
-    if (!rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return recastFailed("regions");
+    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return failed("erosion");
+    if (!rcBuildDistanceField(&ctx, *chf)) return failed("distance field");
+    if (!rcBuildRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea))
+        return failed("regions");
 
     RecastPtr<rcContourSet> contours(rcAllocContourSet());
     if (!contours || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours))
-        return recastFailed("contours");
+        return failed("contours");
     RecastPtr<rcPolyMesh> pmesh(rcAllocPolyMesh());
-    if (!pmesh || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *pmesh)) return recastFailed("polygons");
+    if (!pmesh || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *pmesh)) return failed("polygons");
+    if (pmesh->npolys == 0) return true;
     RecastPtr<rcPolyMeshDetail> dmesh(rcAllocPolyMeshDetail());
     if (!dmesh ||
         !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
-        return recastFailed("detail mesh");
+        return failed("detail mesh");
     chf.reset();
     contours.reset();
 
-    if (pmesh->npolys == 0) return Fail("no walkable area for an agent of this size");
     for (int i = 0; i < pmesh->npolys; ++i) {
         pmesh->areas[i] = static_cast<unsigned char>(kWalkableArea);
         pmesh->flags[i] = static_cast<unsigned short>(1u << kWalkableArea);
     }
-
     dtNavMeshCreateParams params{};
     params.verts = pmesh->verts;
     params.vertCount = pmesh->nverts;
@@ -221,30 +304,164 @@ NavMeshBuildResult NavMeshBuilder::Build(std::span<const glm::vec3> vertices, st
     params.walkableHeight = settings.agentHeight;
     params.walkableRadius = settings.agentRadius;
     params.walkableClimb = settings.agentClimb;
+    params.tileX = tx;
+    params.tileY = tz;
+    params.tileLayer = 0;
     rcVcopy(params.bmin, pmesh->bmin);
     rcVcopy(params.bmax, pmesh->bmax);
     params.cs = cfg.cs;
     params.ch = cfg.ch;
     params.buildBvTree = true;
-
-    unsigned char* data = nullptr;
-    int dataSize = 0;
-    if (!dtCreateNavMeshData(&params, &data, &dataSize))
-        return Fail("navmesh data could not be created (" + std::to_string(pmesh->nverts) +
-                    " vertices; a single tile holds at most 65535)");
-    dtNavMesh* mesh = dtAllocNavMesh();
-    if (!mesh) {
-        dtFree(data);
-        return Fail("out of memory for the navmesh");
+    if (!dtCreateNavMeshData(&params, &out.data, &out.size)) {
+        error = "navmesh data could not be created (" + std::to_string(pmesh->nverts) +
+                " vertices; a tile holds at most 65535)";
+        return false;
     }
-    if (dtStatusFailed(mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
-        dtFree(data);
+    out.polygons = pmesh->npolys;
+    return true;
+}
+
+int CountPolygons(const dtNavMesh& mesh) {
+    int n = 0;
+    for (int i = 0; i < mesh.getMaxTiles(); ++i)
+        if (const dtMeshTile* tile = mesh.getTile(i); tile && tile->header) n += tile->header->polyCount;
+    return n;
+}
+
+int Log2Ceil(int n) {
+    int bits = 0;
+    while ((1 << bits) < n) ++bits;
+    return bits;
+}
+
+// Replaces tile (tx, tz) of `mesh` with a fresh bake; an empty bake leaves no tile there.
+bool ReplaceTile(dtNavMesh& mesh, const Soup& soup, const NavMeshBuildSettings& settings,
+                 const NavTileGrid& grid, int tx, int tz, std::string& error) {
+    TileData tile;
+    if (!BakeTile(soup, settings, grid, tx, tz, tile, error)) return false;
+    if (dtTileRef old = mesh.getTileRefAt(tx, tz, 0)) mesh.removeTile(old, nullptr, nullptr);
+    if (!tile.data) return true;
+    if (dtStatusFailed(mesh.addTile(tile.data, tile.size, DT_TILE_FREE_DATA, 0, nullptr))) {
+        dtFree(tile.data);
+        error = "tile " + std::to_string(tx) + ", " + std::to_string(tz) + " could not be added";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+NavMeshBuildResult NavMeshBuilder::Build(std::span<const glm::vec3> vertices, std::span<const int> indices,
+                                         const NavMeshBuildSettings& settings,
+                                         std::span<const NavMeshSolid> solids) {
+    Soup soup;
+    if (std::string why = MakeSoup(vertices, indices, solids, settings, soup); !why.empty()) return Fail(why);
+    if (settings.tileSize != 0 && settings.tileSize < 16)
+        return Fail("tileSize must be 0 or at least 16 (got " + std::to_string(settings.tileSize) + ")");
+
+    rcConfig cfg = BaseConfig(settings);
+    rcVcopy(cfg.bmin, soup.bmin);
+    rcVcopy(cfg.bmax, soup.bmax);
+    // Headroom above the highest face, so the top surface gets its clearance cells.
+    cfg.bmax[1] += settings.agentHeight;
+    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+    if (cfg.width > kMaxGridSide || cfg.height > kMaxGridSide)
+        return Fail(Format("bounds of %g x %g m need a grid over 4096 cells a side; raise cellSize (%g)",
+                           cfg.bmax[0] - cfg.bmin[0], cfg.bmax[2] - cfg.bmin[2], cfg.cs));
+    if (cfg.width < 1 || cfg.height < 1) return Fail("the triangles cover no area");
+
+    NavTileGrid grid;
+    grid.origin = {cfg.bmin[0], cfg.bmin[1], cfg.bmin[2]};
+    if (settings.tileSize == 0) {
+        // One tile over everything, with no border: the whole grid at once.
+        grid.cellsX = cfg.width;
+        grid.cellsZ = cfg.height;
+        grid.tilesX = grid.tilesZ = 1;
+        grid.farCorner = {cfg.bmax[0], cfg.bmax[1], cfg.bmax[2]};
+        grid.tileWidth = cfg.bmax[0] - cfg.bmin[0];
+        grid.tileDepth = cfg.bmax[2] - cfg.bmin[2];
+    } else {
+        grid.cellsX = grid.cellsZ = settings.tileSize;
+        grid.tilesX = (cfg.width + settings.tileSize - 1) / settings.tileSize;
+        grid.tilesZ = (cfg.height + settings.tileSize - 1) / settings.tileSize;
+        grid.borderCells = cfg.walkableRadius + 3;
+        grid.tileWidth = grid.tileDepth = static_cast<float>(settings.tileSize) * cfg.cs;
+        grid.farCorner = {grid.origin.x + static_cast<float>(grid.tilesX) * grid.tileWidth, cfg.bmax[1],
+                          grid.origin.z + static_cast<float>(grid.tilesZ) * grid.tileDepth};
+    }
+    const int tileBits = std::min(Log2Ceil(grid.tilesX * grid.tilesZ), 14);
+    if (grid.tilesX * grid.tilesZ > (1 << tileBits))
+        return Fail(Format("%g tiles are too many; raise tileSize (%g)", grid.tilesX * grid.tilesZ,
+                           settings.tileSize));
+
+    dtNavMeshParams params{};
+    params.orig[0] = grid.origin.x;
+    params.orig[1] = grid.origin.y;
+    params.orig[2] = grid.origin.z;
+    params.tileWidth = grid.tileWidth;
+    params.tileHeight = grid.tileDepth;
+    params.maxTiles = 1 << tileBits;
+    params.maxPolys = 1 << (22 - tileBits);
+    dtNavMesh* mesh = dtAllocNavMesh();
+    if (!mesh) return Fail("out of memory for the navmesh");
+    if (dtStatusFailed(mesh->init(&params))) {
         dtFreeNavMesh(mesh);
         return Fail("navmesh could not be initialised");
     }
-    const glm::vec3 bmin(pmesh->bmin[0], pmesh->bmin[1], pmesh->bmin[2]);
-    const glm::vec3 bmax(pmesh->bmax[0], pmesh->bmax[1], pmesh->bmax[2]);
-    return {std::make_shared<const NavMeshData>(mesh, settings, bmin, bmax, pmesh->npolys), {}};
+    auto data = std::make_shared<NavMeshData>(
+        mesh, settings, glm::vec3(cfg.bmin[0], cfg.bmin[1], cfg.bmin[2]),
+        glm::vec3(cfg.bmax[0], cfg.bmax[1] - settings.agentHeight, cfg.bmax[2]), 0, grid);
+    for (int tz = 0; tz < grid.tilesZ; ++tz)
+        for (int tx = 0; tx < grid.tilesX; ++tx) {
+            std::string error;
+            if (!ReplaceTile(*mesh, soup, settings, grid, tx, tz, error)) return Fail(error);
+        }
+    const int polygons = CountPolygons(*mesh);
+    if (polygons == 0) return Fail("no walkable area for an agent of this size");
+    data->NoteTilesReplaced(polygons);
+    return {data, {}};
+}
+
+std::string NavMeshBuilder::RebuildTiles(NavMeshData& mesh, std::span<const glm::vec3> vertices,
+                                         std::span<const int> indices, std::span<const NavMeshSolid> solids,
+                                         std::span<const NavMeshArea> changed, int* tilesRebuilt) {
+    if (tilesRebuilt) *tilesRebuilt = 0;
+    const NavMeshBuildSettings& settings = mesh.settings();
+    const NavTileGrid& grid = mesh.grid();
+    Soup soup;
+    if (std::string why = MakeSoup(vertices, indices, solids, settings, soup); !why.empty()) return why;
+    // A single tile is exactly the bounds of its bake, so any other bounds need a bake anew.
+    const bool single = grid.tilesX == 1 && grid.tilesZ == 1 && grid.borderCells == 0;
+    const glm::vec3 lo(soup.bmin[0], soup.bmin[1], soup.bmin[2]);
+    const glm::vec3 hi(soup.bmax[0], soup.bmax[1] + settings.agentHeight, soup.bmax[2]);
+    if (single ? (lo != grid.origin || hi != grid.farCorner)
+               : (lo.x < grid.origin.x || lo.y < grid.origin.y || lo.z < grid.origin.z ||
+                  hi.x > grid.farCorner.x || hi.y > grid.farCorner.y || hi.z > grid.farCorner.z))
+        return "the geometry has grown out of the tile grid";
+    const float pad = static_cast<float>(grid.borderCells) * settings.cellSize;
+    std::vector<char> dirty(static_cast<size_t>(grid.tilesX * grid.tilesZ), 0);
+    for (const NavMeshArea& a : changed) {
+        auto tileOf = [](float v, float origin, float size, int count) {
+            return std::clamp(static_cast<int>(std::floor((v - origin) / size)), 0, count - 1);
+        };
+        const int tx0 = tileOf(a.minX - pad, grid.origin.x, grid.tileWidth, grid.tilesX);
+        const int tx1 = tileOf(a.maxX + pad, grid.origin.x, grid.tileWidth, grid.tilesX);
+        const int tz0 = tileOf(a.minZ - pad, grid.origin.z, grid.tileDepth, grid.tilesZ);
+        const int tz1 = tileOf(a.maxZ + pad, grid.origin.z, grid.tileDepth, grid.tilesZ);
+        for (int tz = tz0; tz <= tz1; ++tz)
+            for (int tx = tx0; tx <= tx1; ++tx) dirty[static_cast<size_t>(tz * grid.tilesX + tx)] = 1;
+    }
+    int rebuilt = 0;
+    for (int tz = 0; tz < grid.tilesZ; ++tz)
+        for (int tx = 0; tx < grid.tilesX; ++tx) {
+            if (!dirty[static_cast<size_t>(tz * grid.tilesX + tx)]) continue;
+            std::string error;
+            if (!ReplaceTile(*mesh.detour(), soup, settings, grid, tx, tz, error)) return error;
+            ++rebuilt;
+        }
+    if (tilesRebuilt) *tilesRebuilt = rebuilt;
+    if (rebuilt > 0) mesh.NoteTilesReplaced(CountPolygons(*mesh.detour()));
+    return {};
 }
 
 }  // namespace engine::internal

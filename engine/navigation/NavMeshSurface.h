@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Layers.h"
@@ -14,8 +16,9 @@ enum class NavMeshCollectGeometry { RenderMeshes, PhysicsColliders };
 enum class CollectObjects { All, Children };
 
 // Bakes a navmesh from the physics colliders (triggers included) and other NavMeshSource components on
-// the layers of layerMask. While enabled, its mesh is the one agents walk on; baking again swaps it and
-// agents carry on.
+// the layers of layerMask. While enabled, its mesh is the one agents walk on. Baking again bakes only
+// the tiles under sources that came, went or changed since the last bake, in place, and agents carry
+// on; changed settings or geometry beyond the tiles bake everything anew.
 class NavMeshSurface : public Component {
 public:
     LayerMask layerMask = LayerMask::Everything;
@@ -29,6 +32,7 @@ public:
     bool overrideVoxelSize = false;
     float voxelSize = 0.15f;  // used with overrideVoxelSize; otherwise a third of agentRadius
     float minRegionArea = 2.0f;
+    int tileSize = 32;  // voxels a side of one tile; 0 bakes one tile over everything
 
     template <class V>
     void Fields(V& v) {
@@ -42,11 +46,14 @@ public:
         v("overrideVoxelSize", overrideVoxelSize);
         v("voxelSize", voxelSize);
         v("minRegionArea", minRegionArea);
+        v("tileSize", tileSize);
     }
 
     // Collects and bakes now. On failure logs an error naming the surface, keeps the previous mesh
     // and returns false.
     bool BuildNavMesh();
+    // Tiles baked by the last BuildNavMesh (all of them for a bake anew; 0 when nothing had changed).
+    int lastTilesBaked() const { return lastTilesBaked_; }
     // Drops this surface's mesh.
     void RemoveData();
     bool hasNavMesh() const { return data_ != nullptr; }
@@ -55,8 +62,17 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
+    // What one collider or source handed to the last bake.
+    struct BakedSource {
+        uint64_t id = 0;  // the component's handle
+        uint64_t hash = 0;
+        float minX = 0, minZ = 0, maxX = 0, maxZ = 0;
+    };
+
 private:
-    std::shared_ptr<const internal::NavMeshData> data_;
+    std::shared_ptr<internal::NavMeshData> data_;
+    std::vector<BakedSource> baked_;  // by id
+    int lastTilesBaked_ = 0;
 };
 
 }  // namespace engine

@@ -24,6 +24,11 @@ void NavigationService::SetSurfaceMesh(NavMeshSurface& surface, std::shared_ptr<
     UseLatestMesh();
 }
 
+void NavigationService::SurfaceMeshChanged(NavMeshSurface& surface) {
+    for (const SurfaceMesh& s : surfaces_)
+        if (s.surface.get() == &surface && s.mesh == crowd_.navMesh()) crowd_.TilesReplaced();
+}
+
 void NavigationService::RemoveSurface(NavMeshSurface& surface) {
     const size_t before = surfaces_.size();
     std::erase_if(surfaces_, [&](const SurfaceMesh& s) { return s.surface.get() == &surface || !s.surface; });

@@ -25,6 +25,8 @@ public:
 
     NavCrowd& crowd() { return crowd_; }
     void SetSurfaceMesh(NavMeshSurface& surface, std::shared_ptr<const NavMeshData> mesh);
+    // The surface's mesh had tiles baked again in place; the crowd keeps its agents on it.
+    void SurfaceMeshChanged(NavMeshSurface& surface);
     void RemoveSurface(NavMeshSurface& surface);
     void AddAgent(NavMeshAgent& agent);
     void RemoveAgent(NavMeshAgent& agent);
