@@ -386,7 +386,10 @@ NavMeshBuildResult NavMeshBuilder::Build(std::span<const glm::vec3> vertices, st
         grid.tilesZ = (cfg.height + settings.tileSize - 1) / settings.tileSize;
         grid.borderCells = cfg.walkableRadius + 3;
         grid.tileWidth = grid.tileDepth = static_cast<float>(settings.tileSize) * cfg.cs;
-        grid.farCorner = {grid.origin.x + static_cast<float>(grid.tilesX) * grid.tileWidth, cfg.bmax[1],
+        // Headroom of one more agent height: a turned tower's top may rise by a rounding error and must
+        // still fit. Spans are measured from the bottom, so the top only clips.
+        grid.farCorner = {grid.origin.x + static_cast<float>(grid.tilesX) * grid.tileWidth,
+                          cfg.bmax[1] + settings.agentHeight,
                           grid.origin.z + static_cast<float>(grid.tilesZ) * grid.tileDepth};
     }
     const int tileBits = std::min(Log2Ceil(grid.tilesX * grid.tilesZ), 14);
