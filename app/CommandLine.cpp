@@ -64,14 +64,10 @@ CLI::Validator NotEmpty(const std::string& what) {
         [=](std::string& text) -> std::string { return text.empty() ? "needs " + what : std::string(); }, "");
 }
 
-// A scene name stays inside assets/scenes: letters, digits, '_', '-', and '/' between parts.
 CLI::Validator SceneName() {
     return CLI::Validator(
         [](std::string& text) -> std::string {
-            bool ok = !text.empty() && text.front() != '/' && text.back() != '/' &&
-                      text.find("//") == std::string::npos && text.find("..") == std::string::npos;
-            for (unsigned char c : text) ok = ok && (std::isalnum(c) || c == '_' || c == '-' || c == '/');
-            if (ok) return {};
+            if (CommandLine::IsSceneName(text)) return {};
             return "needs a scene name under assets/scenes/ such as gallery/economy, got " + Quoted(text);
         },
         "");
@@ -120,10 +116,11 @@ struct Parser {
             app.add_flag("--headless", cl.headless, "run without a window, as fast as the machine allows");
         app.add_flag("--offscreen", cl.offscreen, "render into an offscreen GL context (no display needed)")
             ->excludes(headless);
-        app.add_flag("--autoplay", cl.autoplay, "a built-in player steers the hero and taps the cards");
-        app.add_option("--seed", seedText, "seed of the random generator (default 1)")
-            ->type_name("S")
-            ->check(WholeNumber(0, 4294967295LL, "a whole number"));
+        auto* autoplay =
+            app.add_flag("--autoplay", cl.autoplay, "a built-in player steers the hero and taps the cards");
+        auto* seed = app.add_option("--seed", seedText, "seed of the random generator (default 1)")
+                         ->type_name("S")
+                         ->check(WholeNumber(0, 4294967295LL, "a whole number"));
         auto* level =
             app.add_option("--level", levelText,
                            "play level index N (0-3 tutorials, 4-9 main levels; higher indices repeat the "
@@ -131,22 +128,22 @@ struct Parser {
                            "played to its result and a match summary is printed")
                 ->type_name("N")
                 ->check(WholeNumber(0, CommandLine::kMaxLevelIndex, "a level index"));
-        app.add_option("--scene", cl.scene,
-                       "load the scene assets/scenes/NAME.json instead of the build's scenes")
-            ->type_name("NAME")
-            ->check(SceneName())
-            ->excludes(level);
-        app.add_option("--hero", cl.hero,
-                       "the player's hero: robin, merlin or arthur (default: the last chosen)")
-            ->type_name("HERO")
-            ->check(OneOf({"robin", "merlin", "arthur"}));
-        app.add_option("--frames", framesText, "stop after N frames")
-            ->type_name("N")
-            ->check(WholeNumber(0, CommandLine::kMaxFrames, "a frame count"));
-        app.add_option("--max-game-seconds", secondsText,
-                       "headless: stop a level after T game seconds (default 1800)")
-            ->type_name("T")
-            ->check(PositiveSeconds(CommandLine::kMaxGameSeconds));
+        auto* scene = app.add_option("--scene", cl.scene,
+                                     "load the scene assets/scenes/NAME.json instead of the build's scenes")
+                          ->type_name("NAME")
+                          ->check(SceneName())
+                          ->excludes(level);
+        auto* hero = app.add_option("--hero", cl.hero,
+                                    "the player's hero: robin, merlin or arthur (default: the last chosen)")
+                         ->type_name("HERO")
+                         ->check(OneOf({"robin", "merlin", "arthur"}));
+        auto* frames = app.add_option("--frames", framesText, "stop after N frames")
+                           ->type_name("N")
+                           ->check(WholeNumber(0, CommandLine::kMaxFrames, "a frame count"));
+        auto* seconds = app.add_option("--max-game-seconds", secondsText,
+                                       "headless: stop a level after T game seconds (default 1800)")
+                            ->type_name("T")
+                            ->check(PositiveSeconds(CommandLine::kMaxGameSeconds));
         app.add_option("--data-dir", cl.dataDir, "keep progress in D instead of $XDG_DATA_HOME/lanesiege")
             ->type_name("D")
             ->check(NotEmpty("a folder"));
@@ -154,9 +151,10 @@ struct Parser {
                        "read scenes and assets from D (default: the built-in assets)")
             ->type_name("D")
             ->check(NotEmpty("a folder"));
-        app.add_option("--screen", screenText, "screen size in pixels (headless default 1080x1920)")
-            ->type_name("WxH")
-            ->check(ScreenSize());
+        auto* screen =
+            app.add_option("--screen", screenText, "screen size in pixels (headless default 1080x1920)")
+                ->type_name("WxH")
+                ->check(ScreenSize());
         auto* shot =
             app.add_option("--screenshot", cl.screenshot, "save a PNG of the frame given by --at-frame")
                 ->type_name("FILE")
@@ -166,6 +164,26 @@ struct Parser {
             ->type_name("N")
             ->check(WholeNumber(1, CommandLine::kMaxFrames, "a frame number"))
             ->needs(shot);
+        app.add_flag("--state-hash", cl.stateHash,
+                     "print a hash of the simulation state every game second and when the run ends");
+        app.add_option("--record", cl.record,
+                       "when the run ends, write its seed, level and every pointer change with its frame to "
+                       "FILE; the run keeps the fixed frame step, in a window too")
+            ->type_name("FILE")
+            ->check(NotEmpty("a file name"));
+        app.add_option("--replay", cl.replay,
+                       "play back a recording made with --record, headless or in the window; fails when the "
+                       "run does not end in the recorded state")
+            ->type_name("FILE")
+            ->check(NotEmpty("a file name"))
+            ->excludes(level)
+            ->excludes(scene)
+            ->excludes(autoplay)
+            ->excludes(seed)
+            ->excludes(hero)
+            ->excludes(frames)
+            ->excludes(seconds)
+            ->excludes(screen);
         app.add_option("--log-level", cl.logLevel,
                        "lowest level of log lines on the terminal: error, warning or info")
             ->type_name("LEVEL")
@@ -208,6 +226,13 @@ bool CheckCombinations(const CommandLine& cl, std::string* error) {
     return true;
 }
 }  // namespace
+
+bool CommandLine::IsSceneName(const std::string& text) {
+    bool ok = !text.empty() && text.front() != '/' && text.back() != '/' &&
+              text.find("//") == std::string::npos && text.find("..") == std::string::npos;
+    for (unsigned char c : text) ok = ok && (std::isalnum(c) || c == '_' || c == '-' || c == '/');
+    return ok;
+}
 
 std::string CommandLine::Usage() {
     CommandLine cl;

@@ -29,8 +29,13 @@ struct CommandLine {
     bool screenGiven = false;
     std::string screenshot;
     int atFrame = -1;
+    bool stateHash = false;  // print a hash of the simulation state every game second and at the end
+    std::string record;      // write a recording of the run here when it ends
+    std::string replay;      // play this recording back
 
     // Parses argv; on a bad flag returns false with one error line naming it in `error`.
     static bool Parse(int argc, char** argv, CommandLine& out, std::string* error);
     static std::string Usage();
+    // A scene name stays inside assets/scenes: letters, digits, '_', '-', and '/' between parts.
+    static bool IsSceneName(const std::string& name);
 };

@@ -10,6 +10,8 @@
 #include <string>
 #include <system_error>
 
+#include "app/Replay.h"
+#include "app/RunSession.h"
 #include "app/autoplay/Autoplayer.h"
 #include "engine/core/Application.h"
 #include "engine/core/AssetStore.h"
@@ -179,9 +181,9 @@ int Fail(const std::string& line, int code = 1) {
     return code;
 }
 
-// Plays one level to its result (or the time limit) and prints the match summary. --at-frame counts frames
-// of play.
-int PlayLevelHeadless(engine::Application& app, const CommandLine& cl) {
+// Plays one level to its result (or the time limit) and prints the match summary; draws when a window
+// is open. --at-frame counts frames of play.
+int PlayLevel(engine::Application& app, const CommandLine& cl, RunSession& session) {
     ApplyChoices(cl);
     MatchRunner::Options run;
     run.levelIndex = cl.level;
@@ -190,17 +192,22 @@ int PlayLevelHeadless(engine::Application& app, const CommandLine& cl) {
     if (!MatchRunner::Load(app, run, error))
         return Fail("lanesiege: " +
                     (app.assets().lastLoadError.empty() ? error : app.assets().lastLoadError));
-    std::unique_ptr<Autoplayer> player = StartAutoplay(cl);
+    std::unique_ptr<Autoplayer> player = session.replaying() ? nullptr : StartAutoplay(cl);
+    session.Begin(cl, Replay::Flow::Level);
     Screenshot shot(cl);
     bool shotFailed = false;
-    if (shot.wanted() && cl.atFrame >= 0) {
-        run.beforeFrame = [&](int frame) {
-            if (frame == cl.atFrame + 1 && !shot.Check(&error)) shotFailed = true;
-            if (frame == cl.atFrame && !shot.Request(&error)) shotFailed = true;
-        };
-    }
+    run.beforeFrame = [&](int frame) {
+        session.AfterFrame();
+        if (!shot.wanted() || cl.atFrame < 0) return;
+        if (frame == cl.atFrame + 1 && !shot.Check(&error)) shotFailed = true;
+        if (frame == cl.atFrame && !shot.Request(&error)) shotFailed = true;
+    };
+    run.keepPlaying = [&app] { return !app.quitRequested(); };
     MatchSummary summary = MatchRunner::Play(app, run);
     std::fputs(summary.ToText().c_str(), stdout);
+    // The run's end state comes before any frame drawn only for the picture.
+    std::string sessionError;
+    const bool sessionOk = session.End(&sessionError);
     if (shot.wanted()) {
         if (cl.atFrame < 0 && shot.Request(&error)) app.Step();
         if (!shot.Check(&error) || shotFailed) return Fail(error);
@@ -208,7 +215,7 @@ int PlayLevelHeadless(engine::Application& app, const CommandLine& cl) {
             return Fail(shot.NeverTaken("the match ended after " + std::to_string(summary.frames) +
                                         " frames of play, before --at-frame " + std::to_string(cl.atFrame)));
     }
-    return 0;
+    return sessionOk ? 0 : Fail(sessionError, 3);
 }
 
 bool StepChecked(engine::Application& app, std::string* error) {
@@ -217,16 +224,14 @@ bool StepChecked(engine::Application& app, std::string* error) {
     *error = "lanesiege: " + app.assets().lastLoadError;
     return false;
 }
-}  // namespace
 
-int RunHeadless(const CommandLine& cl) {
-    engine::Log::SetTerminalMinimumLevel(LogLevelOf(cl.logLevel));
+// Steps the first scene a number of frames (--frames, or --max-game-seconds' worth) and prints where
+// the run stands.
+int StepFrames(engine::Application& app, const CommandLine& cl, RunSession& session) {
     std::string error;
-    if (!cl.dataDir.empty() && !DataFolderUsable(cl.dataDir, &error)) return Fail(error, 2);
-    engine::Application app(OptionsFrom(cl, true));
-    if (cl.level >= 0 && cl.frames < 0) return PlayLevelHeadless(app, cl);
     if (!LoadFirstScene(app, cl)) return 1;
-    std::unique_ptr<Autoplayer> player = StartAutoplay(cl);
+    std::unique_ptr<Autoplayer> player = session.replaying() ? nullptr : StartAutoplay(cl);
+    session.Begin(cl, Replay::Flow::Frames);
     long long frames =
         cl.frames >= 0 ? cl.frames : static_cast<long long>(cl.maxGameSeconds / app.options().frameStep);
     long long shotFrame = cl.atFrame >= 0 ? cl.atFrame : frames;
@@ -235,37 +240,25 @@ int RunHeadless(const CommandLine& cl) {
         if (shot.wanted() && engine::Time::frameCount() + 1 == shotFrame && !shot.Request(&error))
             return Fail(error);
         if (!StepChecked(app, &error)) return Fail(error);
+        session.AfterFrame();
         if (!shot.Check(&error)) return Fail(error);
     }
     std::printf("frames: %d, game seconds: %.2f, scene: %s, game state: %s\n", engine::Time::frameCount(),
                 engine::Time::time(), engine::SceneManager::GetActiveScene().name.c_str(),
                 engine::EnumName(ZELK::GameStateManager::State()).c_str());
+    if (!session.End(&error)) return Fail(error, 3);
     if (shot.wanted() && !shot.done()) return Fail(shot.NeverTaken("the run ended before that frame"));
     return 0;
 }
 
-int RunWindow(const CommandLine& cl) {
-    engine::Log::SetTerminalMinimumLevel(LogLevelOf(cl.logLevel));
+// The window's loop: plays from the first scene until the window closes (or --frames), starting a ready
+// level by itself. Runs without a window too, when a recording of it is played back headless.
+int WindowLoop(engine::Application& app, const CommandLine& cl, RunSession& session, FrameClock* clock) {
     std::string error;
-    if (!cl.dataDir.empty() && !DataFolderUsable(cl.dataDir, &error)) return Fail(error, 2);
-    engine::ApplicationOptions options = OptionsFrom(cl, false);
-    // An offscreen run draws like a window but keeps the deterministic frame step.
-    if (cl.offscreen) options.headless = true;
-    engine::Application app(options);
     auto& render = engine::RenderService::Current();
-    if (!render.hasWindow()) {
-        engine::WindowOptions w;
-        w.offscreen = cl.offscreen;
-        if (cl.offscreen) {
-            w.width = cl.screenGiven ? cl.screenWidth : 540;
-            w.height = cl.screenGiven ? cl.screenHeight : 960;
-        }
-        if (!render.OpenWindow(w, &error)) return Fail("lanesiege: cannot open a window: " + error);
-    }
-    FrameClock clock;
-    if (!cl.offscreen) app.SetFrameClock([&clock] { return clock.Tick(); });
     if (!LoadFirstScene(app, cl)) return 1;
-    std::unique_ptr<Autoplayer> player = StartAutoplay(cl);
+    std::unique_ptr<Autoplayer> player = session.replaying() ? nullptr : StartAutoplay(cl);
+    session.Begin(cl, Replay::Flow::Window);
     int shots = 0;
     const int lastFrame = cl.frames;
     const int shotFrame = cl.atFrame >= 0 ? cl.atFrame : lastFrame;
@@ -274,13 +267,14 @@ int RunWindow(const CommandLine& cl) {
     while (!app.quitRequested()) {
         if (app.loopPaused()) {
             render.PollEvents();
-            clock.Reset();  // the time away does not count
+            if (clock) clock->Reset();  // the time away does not count
             SDL_Delay(30);
             continue;
         }
         if (shot.wanted() && engine::Time::frameCount() + 1 == shotFrame && !shot.Request(&error))
             return Fail(error);
         if (!StepChecked(app, &error)) return Fail(error);
+        session.AfterFrame();
         if (!shot.Check(&error)) return Fail(error);
         // Until the level screens exist, a level starts play by itself once it has had its first frame,
         // as headless runs do.
@@ -298,6 +292,65 @@ int RunWindow(const CommandLine& cl) {
         }
         if (lastFrame >= 0 && engine::Time::frameCount() >= lastFrame) break;
     }
+    if (!session.End(&error)) return Fail(error, 3);
     if (shot.wanted() && !shot.done()) return Fail(shot.NeverTaken("the window closed before that frame"));
     return 0;
+}
+}  // namespace
+
+int RunHeadless(const CommandLine& given) {
+    CommandLine cl = given;
+    RunSession session;
+    std::string error;
+    if (!session.Prepare(cl, &error)) return Fail(error, 2);
+    engine::Log::SetTerminalMinimumLevel(LogLevelOf(cl.logLevel));
+    if (!cl.dataDir.empty() && !DataFolderUsable(cl.dataDir, &error)) return Fail(error, 2);
+    engine::Application app(OptionsFrom(cl, true));
+    switch (session.flow(cl.level >= 0 && cl.frames < 0 ? Replay::Flow::Level : Replay::Flow::Frames)) {
+        case Replay::Flow::Level:
+            return PlayLevel(app, cl, session);
+        case Replay::Flow::Frames:
+            return StepFrames(app, cl, session);
+        case Replay::Flow::Window:
+            return WindowLoop(app, cl, session, nullptr);
+    }
+    return 1;
+}
+
+int RunWindow(const CommandLine& given) {
+    CommandLine cl = given;
+    RunSession session;
+    std::string error;
+    if (!session.Prepare(cl, &error)) return Fail(error, 2);
+    engine::Log::SetTerminalMinimumLevel(LogLevelOf(cl.logLevel));
+    if (!cl.dataDir.empty() && !DataFolderUsable(cl.dataDir, &error)) return Fail(error, 2);
+    engine::ApplicationOptions options = OptionsFrom(cl, false);
+    // An offscreen run draws like a window but keeps the deterministic frame step; so do recordings and
+    // their replays, in a window too.
+    if (cl.offscreen || session.fixedStep()) options.headless = true;
+    engine::Application app(options);
+    auto& render = engine::RenderService::Current();
+    if (!render.hasWindow()) {
+        engine::WindowOptions w;
+        w.offscreen = cl.offscreen;
+        if (cl.offscreen) {
+            w.width = cl.screenGiven ? cl.screenWidth : 540;
+            w.height = cl.screenGiven ? cl.screenHeight : 960;
+        }
+        if (!render.OpenWindow(w, &error)) return Fail("lanesiege: cannot open a window: " + error);
+    }
+    // A replay plays on the recorded screen, whatever size the window has.
+    if (session.replaying()) engine::InputService::Current().HoldScreenSize(cl.screenWidth, cl.screenHeight);
+    FrameClock clock;
+    const bool realClock = !cl.offscreen && !session.fixedStep();
+    if (realClock) app.SetFrameClock([&clock] { return clock.Tick(); });
+    switch (session.flow(Replay::Flow::Window)) {
+        case Replay::Flow::Level:
+            return PlayLevel(app, cl, session);
+        case Replay::Flow::Frames:
+            return StepFrames(app, cl, session);
+        case Replay::Flow::Window:
+            return WindowLoop(app, cl, session, realClock ? &clock : nullptr);
+    }
+    return 1;
 }

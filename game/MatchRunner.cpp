@@ -100,6 +100,7 @@ MatchSummary MatchRunner::Play(engine::Application& app, const Options& options)
     const double frameCap = std::min(options.maxGameSeconds / step * 4 + 1, 2.0e9);
     while (GameStateManager::State() == GameState::Game &&
            engine::Time::time() - start < options.maxGameSeconds && frames < frameCap) {
+        if (options.keepPlaying && !options.keepPlaying()) break;
         if (options.beforeFrame) options.beforeFrame(frames + 1);
         app.Step();
         ++frames;

@@ -18,6 +18,8 @@ public:
         bool startPlay = true;           // request Game once the level is in ReadyUp
         // Called before every frame of play with its number (1 for the first); may be empty.
         std::function<void(int frameOfPlay)> beforeFrame;
+        // Asked before every frame of play; false ends the run there (a window that closed). May be empty.
+        std::function<bool()> keepPlaying;
     };
     // Needs the running Application, made with the seed and asset folder wanted. Returns false and
     // fills `error` when the level cannot be loaded.

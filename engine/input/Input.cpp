@@ -14,6 +14,7 @@ InputService& InputService::Current() { return *Application::Current().GetServic
 void InputService::FrameBegin() {
     bool was = current_.held;
     current_ = scripted_ ? scripted_() : platform_;
+    if (observer_) observer_(current_);
     down_ = current_.held && !was;
     up_ = !current_.held && was;
     keysThisFrame_ = std::move(keysDown_);

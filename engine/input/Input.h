@@ -38,9 +38,20 @@ public:
     void SetPlatformPointer(Vector2 position, bool held) { platform_ = {position, held}; }
     void SetScriptedSource(std::function<PointerSample()> source) { scripted_ = std::move(source); }
     void ClearScriptedSource() { scripted_ = nullptr; }
+    // Told the pointer of every frame once it is sampled, whatever its source; for recordings.
+    void SetSampleObserver(std::function<void(const PointerSample&)> observer) {
+        observer_ = std::move(observer);
+    }
+    // Ignored while the size is held: a replay keeps the recorded screen whatever the window does.
     void SetScreenSize(int w, int h) {
+        if (sizeHeld_) return;
         width_ = w;
         height_ = h;
+    }
+    void HoldScreenSize(int w, int h) {
+        sizeHeld_ = false;
+        SetScreenSize(w, h);
+        sizeHeld_ = true;
     }
     void PressKey(int key) { keysDown_.push_back(key); }
 
@@ -55,12 +66,14 @@ public:
 
 private:
     std::function<PointerSample()> scripted_;
+    std::function<void(const PointerSample&)> observer_;
     PointerSample platform_;
     PointerSample current_;
     bool down_ = false;
     bool up_ = false;
     int width_;
     int height_;
+    bool sizeHeld_ = false;
     std::vector<int> keysDown_;
     std::vector<int> keysThisFrame_;
 };

@@ -10,9 +10,9 @@ struct RunResult {
     std::string out;  // stdout and stderr together
 };
 
-// Runs the built lanesiege with the given arguments and collects what it prints.
-inline RunResult Lanesiege(const std::string& args) {
-    std::string cmd = std::string(LANESIEGE_EXE) + " " + args + " 2>&1";
+// Runs a program with the given arguments and collects what it prints.
+inline RunResult RunProgram(const std::string& program, const std::string& args) {
+    std::string cmd = program + " " + args + " 2>&1";
     RunResult r{-1, ""};
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -23,3 +23,6 @@ inline RunResult Lanesiege(const std::string& args) {
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
 }
+
+// Runs the built lanesiege with the given arguments and collects what it prints.
+inline RunResult Lanesiege(const std::string& args) { return RunProgram(LANESIEGE_EXE, args); }
