@@ -1,21 +1,26 @@
-// Whole headless matches (game seconds simulated per wall second) and the cost of one frame with a
-// crowded lane.
+// Whole headless matches (game seconds simulated per wall second), the cost of one frame with a crowded
+// lane, a navmesh rebake after a tower falls, and heap allocations per frame.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <system_error>
+#include <vector>
 
+#include "bench/AllocationCounter.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/navigation/NavMeshSurface.h"
 #include "game/GameController.h"
 #include "game/MatchRunner.h"
 #include "game/TeamController.h"
 #include "game/TutorialController.h"
+#include "game/units/controllers/UnitController.h"
 #include "zelk/gameplay/state_management/GameStateManager.h"
 
 namespace {
@@ -69,8 +74,59 @@ void BM_WholeMatch(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeMatch)->Unit(benchmark::kSecond)->Iterations(5);
 
-// 150 melee minions a side spawned at their castles, marching; the cost of one frame as they close in.
-void BM_FrameWith300Minions(benchmark::State& state) {
+// Main levels 1-6 (indices 4-9), three seeds each, every match played to its result once. The figures are
+// over the 18 matches: game seconds per wall second (median, slowest, fastest), heap allocations per
+// frame of play, and the longest single frame.
+void BM_WholeMatches(benchmark::State& state) {
+    engine::Log::SetTerminalEnabled(false);
+    BenchFolder data;
+    std::vector<double> rates;
+    double longestFrame = 0;
+    uint64_t allocations = 0;
+    long long frames = 0;
+    for (auto _ : state) {
+        for (int level = 4; level <= 9; ++level)
+            for (uint32_t seed = 1; seed <= 3; ++seed) {
+                auto app = NewApp(data, seed);
+                MatchRunner::Options o;
+                o.levelIndex = level;
+                std::string error;
+                if (!MatchRunner::Load(*app, o, error)) {
+                    state.SkipWithError(error.c_str());
+                    return;
+                }
+                auto last = std::chrono::steady_clock::now();
+                o.beforeFrame = [&](int frame) {
+                    auto now = std::chrono::steady_clock::now();
+                    if (frame > 1)
+                        longestFrame =
+                            std::max(longestFrame, std::chrono::duration<double>(now - last).count());
+                    last = now;
+                };
+                const uint64_t before = bench::allocations;
+                auto t0 = std::chrono::steady_clock::now();
+                MatchSummary s = MatchRunner::Play(*app, o);
+                const double wall =
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+                allocations += bench::allocations - before;
+                frames += s.frames;
+                rates.push_back(s.gameSeconds / wall);
+            }
+    }
+    std::sort(rates.begin(), rates.end());
+    state.counters["median_game_s_per_wall_s"] = rates[rates.size() / 2];
+    state.counters["slowest_game_s_per_wall_s"] = rates.front();
+    state.counters["fastest_game_s_per_wall_s"] = rates.back();
+    state.counters["allocations_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+    state.counters["longest_frame_ms"] = longestFrame * 1000.0;
+    state.counters["matches"] = static_cast<double>(rates.size());
+    engine::Log::SetTerminalEnabled(true);
+}
+BENCHMARK(BM_WholeMatches)->Unit(benchmark::kSecond)->Iterations(1);
+
+// Half the minions a side, melee only, spawned at their castles and marching; the cost of one frame as
+// they close in and fight, and its heap allocations once the pools and lists have grown.
+void FrameWithMinions(benchmark::State& state, int minions) {
     engine::Log::SetTerminalEnabled(false);
     BenchFolder data;
     auto app = NewApp(data, 1);
@@ -84,20 +140,82 @@ void BM_FrameWith300Minions(benchmark::State& state) {
     TutorialController* tut = TutorialController::instance();
     tut->dontSpawnCreep = true;
     tut->spawnOnlyMelee = true;
-    tut->bluWaves = {{150, 0}};
-    tut->redWaves = {{150, 0}};
+    tut->bluWaves = {{minions / 2, 0}};
+    tut->redWaves = {{minions / 2, 0}};
     app->Step();
     ZELK::GameStateManager::RequestSwitch(ZELK::GameState::Game);
     GameController* gc = GameController::Instance();
     gc->TeamOf(TeamID::BLUE)->SpawnCreeps();
     gc->TeamOf(TeamID::RED)->SpawnCreeps();
     app->RunFrames(30);
+    const uint64_t before = bench::allocations;
     for (auto _ : state) app->Step();
+    state.counters["allocations_per_frame"] =
+        static_cast<double>(bench::allocations - before) / static_cast<double>(state.iterations());
     size_t alive = gc->TeamOf(TeamID::BLUE)->units.size() + gc->TeamOf(TeamID::RED)->units.size();
     state.counters["units_at_end"] = static_cast<double>(alive);
     engine::Log::SetTerminalEnabled(true);
 }
+
+void BM_FrameWith300Minions(benchmark::State& state) { FrameWithMinions(state, 300); }
 BENCHMARK(BM_FrameWith300Minions)->Unit(benchmark::kMillisecond)->Iterations(300);
+
+// The same at other head counts: the cost should grow in step with the units.
+void BM_FrameWithMinions(benchmark::State& state) {
+    FrameWithMinions(state, static_cast<int>(state.range(0)));
+}
+BENCHMARK(BM_FrameWithMinions)
+    ->Arg(50)
+    ->Arg(100)
+    ->Arg(200)
+    ->Arg(400)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(300);
+
+// A tower of main level 5 falls: it leaves (as the pool takes it) and the match controller bakes the
+// navmesh again, as it does two seconds after a structure dies. Between iterations the tower stands
+// again, untimed; the towers take turns.
+void BM_RebakeAfterATowerFalls(benchmark::State& state) {
+    engine::Log::SetTerminalEnabled(false);
+    BenchFolder data;
+    auto app = NewApp(data, 1);
+    std::string error;
+    MatchRunner::Options o;
+    o.levelIndex = 8;
+    if (!MatchRunner::Load(*app, o, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    app->RunFrames(2);
+    GameController* gc = GameController::Instance();
+    auto* surface = dynamic_cast<engine::NavMeshSurface*>(gc ? gc->navMeshSurface.get() : nullptr);
+    std::vector<UnitController*> towers;
+    for (TeamID team : {TeamID::BLUE, TeamID::RED})
+        for (const auto& r : gc->TeamOf(team)->units)
+            if (UnitController* u = r.get(); u && u->isStructure && u != gc->TeamOf(team)->nexus.get())
+                towers.push_back(u);
+    if (!surface || towers.empty()) {
+        state.SkipWithError("no navmesh surface or no towers");
+        return;
+    }
+    size_t next = 0;
+    double tiles = 0;
+    for (auto _ : state) {
+        engine::GameObject& tower = towers[next++ % towers.size()]->gameObject();
+        tower.SetActive(false);
+        gc->RequestRebakeNavmesh();
+        state.PauseTiming();
+        tiles += surface->lastTilesBaked();
+        tower.SetActive(true);
+        gc->RequestRebakeNavmesh();
+        app->Step();
+        state.ResumeTiming();
+    }
+    state.counters["tiles_baked"] = tiles / static_cast<double>(state.iterations());
+    state.counters["towers"] = static_cast<double>(towers.size());
+    engine::Log::SetTerminalEnabled(true);
+}
+BENCHMARK(BM_RebakeAfterATowerFalls)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 }  // namespace
 

@@ -328,7 +328,17 @@ std::vector<UnitController*> Live(const std::vector<engine::Ref<UnitController>>
 }  // namespace
 
 std::vector<UnitController*> TeamController::GetAllEnemiesInRadius(engine::Vector3 pos, float radius) {
-    std::vector<UnitController*> out;
+    return EnemiesInRadius(pos, radius);
+}
+
+std::vector<UnitController*> TeamController::GetAllFriendsInRadius(const UnitController& unit,
+                                                                   float radius) const {
+    return FriendsInRadius(unit, radius);
+}
+
+const std::vector<UnitController*>& TeamController::EnemiesInRadius(engine::Vector3 pos, float radius) {
+    std::vector<UnitController*>& out = enemiesNear_;
+    out.clear();
     ForEachEnemyTeam([&](UnitGrid& grid) {
         for (uint32_t i : grid.Near(pos, radius))
             if (UnitController* u = grid.entries()[i].unit.get();
@@ -339,9 +349,10 @@ std::vector<UnitController*> TeamController::GetAllEnemiesInRadius(engine::Vecto
     return out;
 }
 
-std::vector<UnitController*> TeamController::GetAllFriendsInRadius(const UnitController& unit,
-                                                                   float radius) const {
-    std::vector<UnitController*> out;
+const std::vector<UnitController*>& TeamController::FriendsInRadius(const UnitController& unit,
+                                                                    float radius) const {
+    std::vector<UnitController*>& out = friendsNear_;
+    out.clear();
     engine::Vector3 pos = unit.transform().position();
     UnitGrid& grid = Grid();
     for (uint32_t i : grid.Near(pos, radius)) {

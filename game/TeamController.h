@@ -61,6 +61,10 @@ public:
     std::vector<UnitController*>& GetEnemies();
     std::vector<UnitController*> GetAllEnemiesInRadius(engine::Vector3 pos, float radius);
     std::vector<UnitController*> GetAllFriendsInRadius(const UnitController& unit, float radius) const;
+    // The same answers in lists the team keeps, so asking allocates nothing: valid until the next call
+    // of the same function on this team.
+    const std::vector<UnitController*>& EnemiesInRadius(engine::Vector3 pos, float radius);
+    const std::vector<UnitController*>& FriendsInRadius(const UnitController& unit, float radius) const;
     UnitController* GetClosestAliveEnemyInRadius(engine::Vector3 pos, float radius);
     UnitController* GetClosestFriendlyStructure(engine::Vector3 pos) const;
     UnitController* GetLowestHealthEnemyHeroUnitInRadius(engine::Vector3 pos, float radius);
@@ -85,4 +89,6 @@ private:
     void ForEachEnemyTeam(F&& visit);
     uint64_t nexusToken_ = 0;
     mutable UnitGrid grid_;
+    std::vector<UnitController*> enemiesNear_;
+    mutable std::vector<UnitController*> friendsNear_;
 };

@@ -1,5 +1,6 @@
 #include "engine/animation/Animator.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Fields.h"
@@ -10,13 +11,30 @@ ENGINE_COMPONENT(engine::Animator);
 namespace engine {
 
 void Animator::SetTrigger(const std::string& name) {
-    triggers_.insert(name);
+    if (std::find(triggers_.begin(), triggers_.end(), name) == triggers_.end()) triggers_.push_back(name);
     ++fired_[name];
 }
 
+bool Animator::TakeTrigger(std::string_view name) {
+    auto it = std::find(triggers_.begin(), triggers_.end(), name);
+    if (it == triggers_.end()) return false;
+    triggers_.erase(it);
+    return true;
+}
+
+void Animator::SetFloat(const std::string& name, float value) {
+    for (auto& [key, v] : floats_)
+        if (key == name) {
+            v = value;
+            return;
+        }
+    floats_.emplace_back(name, value);
+}
+
 float Animator::GetFloat(const std::string& name) const {
-    auto it = floats_.find(name);
-    return it == floats_.end() ? 0.0f : it->second;
+    for (const auto& [key, v] : floats_)
+        if (key == name) return v;
+    return 0.0f;
 }
 
 int Animator::TriggerCount(const std::string& name) const {
@@ -34,17 +52,17 @@ void Animator::Awake() {
 }
 
 void Animator::Update() {
-    if (triggers_.erase("spawn")) {
+    if (TakeTrigger("spawn")) {
         spawnT_ = 0;
         deathT_ = -1;
         dead_ = false;
     }
-    if (triggers_.erase("death")) {
+    if (TakeTrigger("death")) {
         deathT_ = 0;
         dead_ = true;
         attackT_ = -1;
     }
-    if (triggers_.erase("attack") && !dead_) {
+    if (TakeTrigger("attack") && !dead_) {
         attackT_ = 0;
         swing_ = static_cast<int>(GetFloat("variation"));
     }

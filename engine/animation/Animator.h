@@ -1,7 +1,9 @@
 #pragma once
 #include <map>
-#include <set>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -33,8 +35,8 @@ public:
     }
 
     void SetTrigger(const std::string& name);
-    void ResetTrigger(const std::string& name) { triggers_.erase(name); }
-    void SetFloat(const std::string& name, float value) { floats_[name] = value; }
+    void ResetTrigger(const std::string& name) { TakeTrigger(name); }
+    void SetFloat(const std::string& name, float value);
     float GetFloat(const std::string& name) const;
     int TriggerCount(const std::string& name) const;  // how often it was fired since waking
     bool isDead() const { return dead_; }
@@ -44,8 +46,10 @@ public:
     void LateUpdate() override;
 
 private:
-    std::map<std::string, float> floats_;
-    std::set<std::string> triggers_;
+    bool TakeTrigger(std::string_view name);
+    // A handful of names each, set every frame: flat lists, which keep their room once grown.
+    std::vector<std::pair<std::string, float>> floats_;
+    std::vector<std::string> triggers_;
     std::map<std::string, int> fired_;
     Vector3 basePosition_;
     Quaternion baseRotation_;

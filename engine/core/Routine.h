@@ -1,5 +1,6 @@
 #pragma once
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -9,13 +10,21 @@ namespace engine {
 
 namespace internal {
 class RoutineRunner;
-}
+// Routine frames come from lists of free frames by size, so routines started every frame allocate
+// nothing once the lists have grown. Main thread only; the lists live as long as the process.
+void* AllocateRoutineFrame(std::size_t size);
+void FreeRoutineFrame(void* frame, std::size_t size) noexcept;
+}  // namespace internal
 
 // A resumable routine: a member returns Routine and is started with Component::StartRoutine.
 // Its first step runs inside StartRoutine; later steps resume after Update.
 class Routine {
 public:
     struct promise_type {
+        static void* operator new(std::size_t size) { return internal::AllocateRoutineFrame(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept {
+            internal::FreeRoutineFrame(frame, size);
+        }
         internal::RoutineRunner* runner = nullptr;
         std::coroutine_handle<promise_type> continuation;
         std::exception_ptr error;

@@ -10,6 +10,45 @@
 namespace engine {
 namespace internal {
 
+namespace {
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPoolFrames = false;  // the sanitizer sees every frame come and go
+#else
+constexpr bool kPoolFrames = true;
+#endif
+constexpr std::size_t kFrameStep = 64;
+constexpr std::size_t kFrameClasses = 32;  // frames up to 2 KiB are pooled
+
+std::vector<void*>& FreeFrames(std::size_t sizeClass) {
+    static std::vector<void*> lists[kFrameClasses];
+    return lists[sizeClass];
+}
+}  // namespace
+
+void* AllocateRoutineFrame(std::size_t size) {
+    const std::size_t sizeClass = (size + kFrameStep - 1) / kFrameStep;
+    if (!kPoolFrames || sizeClass >= kFrameClasses) return ::operator new(size);
+    std::vector<void*>& list = FreeFrames(sizeClass);
+    if (list.empty()) return ::operator new(sizeClass* kFrameStep);
+    void* frame = list.back();
+    list.pop_back();
+    return frame;
+}
+
+void FreeRoutineFrame(void* frame, std::size_t size) noexcept {
+    const std::size_t sizeClass = (size + kFrameStep - 1) / kFrameStep;
+    if (!kPoolFrames || sizeClass >= kFrameClasses) {
+        ::operator delete(frame);
+        return;
+    }
+    std::vector<void*>& list = FreeFrames(sizeClass);
+    try {
+        list.push_back(frame);
+    } catch (...) {
+        ::operator delete(frame);
+    }
+}
+
 void SuspendRoutine(Routine::Handle h, WaitKind kind, double target, std::function<bool()> pred) {
     RoutineRunner* r = h.promise().runner;
     if (!r) return;
@@ -31,7 +70,14 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
                    "' is inactive!");
         return {};
     }
-    auto runner = std::make_unique<RoutineRunner>();
+    std::unique_ptr<RoutineRunner> runner;
+    if (spare_.empty()) {
+        runner = std::make_unique<RoutineRunner>();
+    } else {
+        runner = std::move(spare_.back());
+        spare_.pop_back();
+        *runner = RoutineRunner{};
+    }
     RoutineRunner& r = *runner;
     r.id = nextId_++;
     r.owner = &owner;
@@ -120,8 +166,15 @@ void RoutineScheduler::ResumeDue() {
         }
         if (due && !r.finished) Resume(r);
     }
-    // Finished routines leave after the pass that ran them.
-    std::erase_if(runners_, [](const std::unique_ptr<RoutineRunner>& r) { return r->finished; });
+    // Finished routines leave after the pass that ran them; their runners wait to be used again.
+    size_t kept = 0;
+    for (size_t i = 0; i < runners_.size(); ++i) {
+        if (runners_[i]->finished)
+            spare_.push_back(std::move(runners_[i]));
+        else
+            runners_[kept++] = std::move(runners_[i]);
+    }
+    runners_.resize(kept);
 }
 
 size_t RoutineScheduler::activeCount() const {

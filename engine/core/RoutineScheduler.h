@@ -42,6 +42,7 @@ private:
     void Finish(RoutineRunner& r);
     void Release(RoutineRunner& r);
     std::vector<std::unique_ptr<RoutineRunner>> runners_;
+    std::vector<std::unique_ptr<RoutineRunner>> spare_;
     uint64_t nextId_ = 1;
 };
 

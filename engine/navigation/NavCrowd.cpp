@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 #include <glm/geometric.hpp>
@@ -20,18 +21,27 @@ constexpr float kHoldMargin = 0.1f;
 
 float PlacementDistance(const NavAgentParams& p) { return std::max(p.height, 2.0f * p.radius); }
 
+// The crowd's avoidance settings by quality, Low to High: velocity samples in rings of divisions,
+// refined `depth` times around the best.
+struct AvoidanceSamples {
+    unsigned char divisions, rings, depth;
+};
+constexpr AvoidanceSamples kAvoidance[] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}, {7, 3, 3}};
+
 dtCrowdAgentParams ToDetour(const NavAgentParams& p) {
     dtCrowdAgentParams d{};
     d.radius = p.radius;
     d.height = p.height;
     d.maxAcceleration = p.acceleration;
     d.maxSpeed = p.maxSpeed;
-    d.collisionQueryRange = p.radius * 12.0f;
+    d.collisionQueryRange = p.avoidanceRange > 0 ? p.avoidanceRange : p.radius * 12.0f;
     d.pathOptimizationRange = p.radius * 30.0f;
     d.separationWeight = p.separationWeight;
-    d.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
-                    DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-    d.obstacleAvoidanceType = 0;
+    d.updateFlags =
+        DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    if (p.avoidance != NavAvoidance::None) d.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+    d.obstacleAvoidanceType =
+        p.avoidance == NavAvoidance::None ? 0 : static_cast<unsigned char>(static_cast<int>(p.avoidance) - 1);
     d.queryFilterType = 0;
     d.userData = nullptr;
     return d;
@@ -101,12 +111,14 @@ void NavCrowd::RebuildCrowd(int capacity, float maxRadius) {
         crowd_ = nullptr;
         return;
     }
-    dtObstacleAvoidanceParams avoid = *crowd_->getObstacleAvoidanceParams(0);
-    avoid.velBias = 0.5f;
-    avoid.adaptiveDivs = 5;
-    avoid.adaptiveRings = 2;
-    avoid.adaptiveDepth = 2;
-    crowd_->setObstacleAvoidanceParams(0, &avoid);
+    for (int i = 0; i < static_cast<int>(std::size(kAvoidance)); ++i) {
+        dtObstacleAvoidanceParams avoid = *crowd_->getObstacleAvoidanceParams(i);
+        avoid.velBias = 0.5f;
+        avoid.adaptiveDivs = kAvoidance[i].divisions;
+        avoid.adaptiveRings = kAvoidance[i].rings;
+        avoid.adaptiveDepth = kAvoidance[i].depth;
+        crowd_->setObstacleAvoidanceParams(i, &avoid);
+    }
     for (Slot& s : slots_)
         if (s.live) Place(s);
 }

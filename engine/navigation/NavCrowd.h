@@ -20,6 +20,10 @@ struct NavAgentHandle {
     friend bool operator==(NavAgentHandle, NavAgentHandle) = default;
 };
 
+// How carefully an agent steers around its neighbours: more samples of possible velocities each step
+// cost more time. None walks straight through them (separation still pushes).
+enum class NavAvoidance { None, Low, Medium, Good, High };
+
 struct NavAgentParams {
     float radius = 0.5f;            // [m, > 0]
     float height = 2.0f;            // [m, > 0]
@@ -27,6 +31,11 @@ struct NavAgentParams {
     float acceleration = 8.0f;      // [m/s^2, >= 0]
     float stoppingDistance = 0.0f;  // holds still this close to its destination [m, >= 0]
     float separationWeight = 2.0f;  // how hard it keeps clear of its neighbours [>= 0]
+    NavAvoidance avoidance = NavAvoidance::Medium;
+    // How far it looks for neighbours and walls to steer around [m, > 0; 0: twelve radii]. Cost grows
+    // with the neighbours inside it.
+    float avoidanceRange = 0.0f;
+    bool operator==(const NavAgentParams&) const = default;
 };
 
 // Agents on a DetourCrowd. Agents live on even without a mesh (off the mesh, standing still) and are

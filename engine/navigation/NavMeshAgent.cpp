@@ -35,6 +35,8 @@ internal::NavAgentParams NavMeshAgent::Params() const {
     p.maxSpeed = std::max(speed, 0.0f);
     p.acceleration = std::max(acceleration, 0.0f);
     p.stoppingDistance = std::max(stoppingDistance, 0.0f);
+    p.avoidance = obstacleAvoidanceType;
+    p.avoidanceRange = std::max(avoidanceRange, 0.0f);
     return p;
 }
 
@@ -121,9 +123,7 @@ void NavMeshAgent::BeforeStep(internal::NavCrowd& crowd) {
     if (!crowd.IsValid(handle_)) return;
     const internal::NavAgentParams p = Params();
     const internal::NavAgentParams* current = crowd.Params(handle_);
-    if (current->radius != p.radius || current->height != p.height || current->maxSpeed != p.maxSpeed ||
-        current->acceleration != p.acceleration || current->stoppingDistance != p.stoppingDistance)
-        crowd.SetParams(handle_, p);
+    if (!(*current == p)) crowd.SetParams(handle_, p);
     if (transform().version() == writtenVersion_) return;
     const Vector3 now = transform().position();
     if (Vector3::Distance(now, written_) > kMovedBy) {

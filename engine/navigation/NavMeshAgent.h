@@ -25,6 +25,10 @@ public:
     float baseOffset = 0.0f;  // the object's pivot stands this high above the navmesh
     bool updatePosition = true;
     bool updateRotation = true;
+    // How carefully it steers around its neighbours, and how far it looks for them [m; 0: twelve
+    // radii]. A crowd of minions does with less than a hero.
+    internal::NavAvoidance obstacleAvoidanceType = internal::NavAvoidance::Medium;
+    float avoidanceRange = 0.0f;
 
     template <class V>
     void Fields(V& v) {
@@ -37,6 +41,8 @@ public:
         v("baseOffset", baseOffset);
         v("updatePosition", updatePosition);
         v("updateRotation", updateRotation);
+        v("obstacleAvoidanceType", obstacleAvoidanceType);
+        v("avoidanceRange", avoidanceRange);
     }
 
     // Heads for the navmesh point nearest to target. False (orders unchanged) when the agent is not on
@@ -77,3 +83,10 @@ private:
 };
 
 }  // namespace engine
+
+#include "engine/core/Enum.h"
+ENGINE_ENUM(engine::internal::NavAvoidance, {"NoObstacleAvoidance", engine::internal::NavAvoidance::None},
+            {"LowQualityObstacleAvoidance", engine::internal::NavAvoidance::Low},
+            {"MedQualityObstacleAvoidance", engine::internal::NavAvoidance::Medium},
+            {"GoodQualityObstacleAvoidance", engine::internal::NavAvoidance::Good},
+            {"HighQualityObstacleAvoidance", engine::internal::NavAvoidance::High});

@@ -42,9 +42,9 @@ void ThreatDetector::Assess() {
     if (!tc) return;
     engine::Vector3 pos = u->transform().position();
     float E = 0.0f;
-    for (UnitController* e : tc->GetAllEnemiesInRadius(pos, threatRadius)) E += ThreatOf(*e);
+    for (UnitController* e : tc->EnemiesInRadius(pos, threatRadius)) E += ThreatOf(*e);
     float F = 0.0f;
-    for (UnitController* f : tc->GetAllFriendsInRadius(*u, threatRadius)) F += ThreatOf(*f);
+    for (UnitController* f : tc->FriendsInRadius(*u, threatRadius)) F += ThreatOf(*f);
     float h = HealthRatio(*u);
     float S = F + heroThreatMult * h;
     if (S == 0.0f) S = 0.0001f;
