@@ -1,7 +1,8 @@
 // Frames per second of the headless loop: 1,000 objects with a per-frame component each, and
-// 1,000 pending delayed actions that stay pending.
+// 1,000 pending delayed actions that stay pending; and the heap allocations of a frame.
 #include <benchmark/benchmark.h>
 
+#include "bench/AllocationCounter.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -25,8 +26,12 @@ void BM_HeadlessFrame(benchmark::State& state) {
         ZELK::ComponentExtender::Add_DelayedAct(s, [] {}, 1e9f);
     }
     app.Step();
+    app.Step();
+    const uint64_t before = bench::allocations;
     for (auto _ : state) app.Step();
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["allocations_per_frame"] =
+        static_cast<double>(bench::allocations - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_HeadlessFrame)->Unit(benchmark::kMicrosecond);
 }  // namespace

@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Runs the performance benchmarks (Release, pinned to one core) and writes their figures into the
+# "Performance" table of README.md, between its begin and end markers. Takes a few minutes.
+#   scripts/perf-table.sh            # all rows
+#   PERF_CORE=3 scripts/perf-table.sh  # pin to another core
+set -euo pipefail
+cd "$(dirname "$0")/.."
+core="${PERF_CORE:-0}"
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build/release --target bench_match bench_frame bench_navigation bench_render >/dev/null
+
+out="$(mktemp -d)"
+trap 'rm -rf "$out"' EXIT
+bench() {  # bench NAME FILTER -> $out/NAME.csv
+    taskset -c "$core" "build/release/bench/$1" --benchmark_filter="$2" --benchmark_format=csv \
+        >"$out/$1-$3.csv" 2>/dev/null
+}
+# value FILE ROW COLUMN: a column of the row whose name starts with ROW, by the header's names.
+value() {
+    awk -F, -v row="$2" -v col="$3" '
+        NR == 1 { for (i = 1; i <= NF; i++) { h = $i; gsub(/"/, "", h); idx[h] = i }; next }
+        { n = $1; gsub(/"/, "", n); if (index(n, row) == 1 && (col in idx)) { print $(idx[col]); exit } }' "$1"
+}
+fixed() { LC_ALL=C printf "%.${2}f" "$1"; }
+
+bench bench_match 'BM_WholeMatches' whole
+bench bench_match 'BM_FrameWith' frames
+bench bench_match 'BM_RebakeAfterATowerFalls' rebake
+bench bench_frame 'BM_HeadlessFrame' floor
+bench bench_render 'RenderLane' render
+
+m="$out/bench_match-whole.csv"
+median=$(fixed "$(value "$m" BM_WholeMatches median_game_s_per_wall_s)" 0)
+slowest=$(fixed "$(value "$m" BM_WholeMatches slowest_game_s_per_wall_s)" 0)
+fastest=$(fixed "$(value "$m" BM_WholeMatches fastest_game_s_per_wall_s)" 0)
+longest=$(fixed "$(value "$m" BM_WholeMatches longest_frame_ms)" 1)
+matchAllocs=$(fixed "$(value "$m" BM_WholeMatches allocations_per_frame)" 1)
+f="$out/bench_match-frames.csv"
+ms300=$(fixed "$(value "$f" BM_FrameWith300Minions cpu_time)" 2)
+allocs300=$(fixed "$(value "$f" BM_FrameWith300Minions allocations_per_frame)" 2)
+scaling=""
+for n in 50 100 200 400; do
+    scaling+="$n → $(fixed "$(value "$f" "BM_FrameWithMinions/$n/" cpu_time)" 2), "
+done
+r="$out/bench_match-rebake.csv"
+rebake=$(fixed "$(value "$r" BM_RebakeAfterATowerFalls cpu_time)" 1)
+tiles=$(fixed "$(value "$r" BM_RebakeAfterATowerFalls tiles_baked)" 0)
+fl="$out/bench_frame-floor.csv"
+floorUs=$(fixed "$(value "$fl" BM_HeadlessFrame cpu_time)" 1)
+floorAllocs=$(fixed "$(value "$fl" BM_HeadlessFrame allocations_per_frame)" 2)
+rd="$out/bench_render-render.csv"
+fpsShadows=$(fixed "$(value "$rd" 'RenderLane/shadows:1/parts:1' fps)" 0)
+fpsPlain=$(fixed "$(value "$rd" 'RenderLane/shadows:0/parts:1' fps)" 0)
+
+cpu="$(lscpu | sed -n 's/^Model name: *//p' | head -1)"
+machine="${cpu:-unknown CPU}, $(nproc) threads, pinned to one core, load ${LOAD:-$(cut -d' ' -f1 /proc/loadavg)}"
+today="$(date -u +%Y-%m-%d)"
+table="$out/table.md"
+{
+    echo "Measured on $today: $machine. Release build; every figure from the benchmark named in its row."
+    echo
+    echo "| measure | command | figure |"
+    echo "|---|---|---|"
+    echo "| whole headless match, levels 4–9 × 3 seeds, game s per wall s | \`build/release/bench/bench_match --benchmark_filter=BM_WholeMatches\` | median ${median}× (${slowest}–${fastest}×); longest frame ${longest} ms |"
+    echo "| frame with 300 minions alive | \`build/release/bench/bench_match --benchmark_filter=BM_FrameWith\` | ${ms300} ms; ${scaling%, } ms |"
+    echo "| navmesh rebake after a tower falls (main level 5) | \`build/release/bench/bench_match --benchmark_filter=BM_RebakeAfterATowerFalls\` | ${rebake} ms (${tiles} tiles) |"
+    echo "| heap allocations per frame | \`build/release/bench/bench_match --benchmark_filter='BM_FrameWith300\|BM_WholeMatches'\` | ${allocs300} with 300 minions; ${matchAllocs} over whole matches (waves spawning included) |"
+    echo "| engine frame floor, 1000 objects | \`build/release/bench/bench_frame\` | ${floorUs} µs, ${floorAllocs} allocations |"
+    echo "| offscreen 540×960, 300 units, llvmpipe | \`build/release/bench/bench_render\` | ${fpsShadows} fps with shadows, ${fpsPlain} without |"
+} >"$table"
+
+readme=README.md
+begin='<!-- perf-table:begin -->'
+end='<!-- perf-table:end -->'
+grep -q "$begin" "$readme" || { echo "perf-table: $readme has no $begin marker" >&2; exit 1; }
+awk -v begin="$begin" -v end="$end" -v table="$table" '
+    $0 == begin { print; while ((getline line < table) > 0) print line; skip = 1; next }
+    $0 == end { skip = 0 }
+    !skip { print }' "$readme" >"$out/README.md"
+cp "$out/README.md" "$readme"
+cat "$table"
