@@ -23,7 +23,7 @@ public:
     ~Component() override;
 
     GameObject& gameObject() const { return *gameObject_; }
-    Transform& transform() const;
+    Transform& transform() const { return *transform_; }
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool value);
@@ -59,6 +59,7 @@ private:
     friend class internal::RoutineScheduler;
     friend struct internal::ComponentCaster;
     GameObject* gameObject_ = nullptr;
+    Transform* transform_ = nullptr;  // the object's, kept here: asked for all the time
     const ComponentType* type_ = nullptr;
     uint64_t sequence_ = 0;
     int routineCount_ = 0;

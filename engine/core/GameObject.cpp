@@ -23,11 +23,12 @@ GameObject* GameObject::Create(const std::string& name, Transform* parent) {
     return Application::Current().world().NewObject(name, parent, false);
 }
 
-bool GameObject::activeInHierarchy() const {
-    if (isTemplate_) return false;
-    for (const Transform* t = transform_; t; t = t->parent())
-        if (!t->gameObject().activeSelf_) return false;
-    return true;
+void GameObject::RefreshChainActive() {
+    const Transform* parent = transform_->parent();
+    const bool now = activeSelf_ && (!parent || parent->gameObject().chainActive_);
+    if (now == chainActive_) return;  // the children follow this object alone: already right
+    chainActive_ = now;
+    for (Transform* child : transform_->children()) child->gameObject().RefreshChainActive();
 }
 
 Scene* GameObject::scene() const { return scene_; }
@@ -36,6 +37,7 @@ void GameObject::SetActive(bool value) {
     if (activeSelf_ == value) return;
     bool was = activeInHierarchy();
     activeSelf_ = value;
+    RefreshChainActive();
     HierarchyActivityChanged(was);
 }
 

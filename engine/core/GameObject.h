@@ -23,7 +23,8 @@ public:
     std::string tag = "Untagged";
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    // Kept up to date by SetActive and SetParent rather than walked up on every ask.
+    bool activeInHierarchy() const { return !isTemplate_ && chainActive_; }
     void SetActive(bool value);
     Scene* scene() const;
     bool isTemplate() const { return isTemplate_; }
@@ -64,6 +65,8 @@ private:
     GameObject();
     void Attach(std::unique_ptr<Component> c, const ComponentType& type);
     void HierarchyActivityChanged(bool wasActive);
+    // Brings chainActive_ of this object and everything under it in line with their parents.
+    void RefreshChainActive();
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
 
@@ -72,6 +75,7 @@ private:
     Scene* scene_ = nullptr;
     size_t worldIndex_ = 0;
     bool activeSelf_ = true;
+    bool chainActive_ = true;  // this object and all above it are activeSelf
     bool isTemplate_ = false;
     bool destroyQueued_ = false;
     bool dontDestroyOnLoad_ = false;

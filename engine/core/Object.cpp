@@ -3,11 +3,6 @@
 namespace engine {
 namespace internal {
 
-std::vector<ObjectTable::Slot>& ObjectTable::Slots() {
-    static std::vector<Slot> slots(1);
-    return slots;
-}
-
 namespace {
 std::vector<uint32_t>& FreeList() {
     static std::vector<uint32_t> free;
@@ -20,7 +15,8 @@ size_t& Live() {
 }  // namespace
 
 ObjectTable::Id ObjectTable::Register(Object* obj) {
-    auto& slots = Slots();
+    auto& slots = slots_;
+    if (slots.empty()) slots.emplace_back();
     auto& free = FreeList();
     uint32_t index;
     if (!free.empty()) {
@@ -36,7 +32,7 @@ ObjectTable::Id ObjectTable::Register(Object* obj) {
 }
 
 void ObjectTable::Unregister(Id id) {
-    auto& slots = Slots();
+    auto& slots = slots_;
     if (id.index == 0 || id.index >= slots.size() || slots[id.index].generation != id.generation) return;
     slots[id.index].object = nullptr;
     ++slots[id.index].generation;

@@ -20,10 +20,10 @@ public:
     };
     static Id Register(Object* obj);
     static void Unregister(Id id);
+    // Inline, on a table that needs no first-use check: every handle read comes through here.
     static Object* Lookup(Id id) {
-        auto& s = Slots();
-        if (id.index == 0 || id.index >= s.size()) return nullptr;
-        const Slot& slot = s[id.index];
+        if (id.index == 0 || id.index >= slots_.size()) return nullptr;
+        const Slot& slot = slots_[id.index];
         return slot.generation == id.generation ? slot.object : nullptr;
     }
     static size_t LiveCount();
@@ -33,7 +33,9 @@ private:
         Object* object = nullptr;
         uint32_t generation = 1;
     };
-    static std::vector<Slot>& Slots();
+    // Constant-initialised, so objects made during static initialisation find it ready. Slot 0 is
+    // never handed out.
+    static constinit inline std::vector<Slot> slots_;
 };
 }  // namespace internal
 

@@ -109,6 +109,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     Touch();
     Moved();
+    gameObject().RefreshChainActive();
     gameObject().HierarchyActivityChanged(wasActive);
 }
 

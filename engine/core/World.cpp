@@ -61,6 +61,7 @@ GameObject* World::NewObject(const std::string& name, Transform* parent, bool is
     auto t = std::unique_ptr<Transform>(new Transform());
     go->transform_ = t.get();
     t->gameObject_ = go;
+    t->transform_ = t.get();
     t->type_ = &TypeInfo<Transform>();
     t->sequence_ = nextSequence_++;
     t->awoken_ = true;
@@ -70,6 +71,7 @@ GameObject* World::NewObject(const std::string& name, Transform* parent, bool is
         go->scene_ = parent->gameObject().scene_;
         go->isTemplate_ = parent->gameObject().isTemplate_;
         go->transform_->parent_ = parent;
+        go->chainActive_ = parent->gameObject().chainActive_;
         parent->children_.push_back(go->transform_);
     } else if (!isTemplate) {
         go->scene_ = active_;
@@ -81,6 +83,7 @@ GameObject* World::NewObject(const std::string& name, Transform* parent, bool is
 void World::AttachComponent(GameObject& go, std::unique_ptr<Component> c, const ComponentType& type) {
     Component* raw = c.get();
     raw->gameObject_ = &go;
+    raw->transform_ = go.transform_;
     raw->type_ = &type;
     raw->sequence_ = nextSequence_++;
     go.components_.push_back(std::move(c));
