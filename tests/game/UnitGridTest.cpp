@@ -1,0 +1,35 @@
+#include "game/UnitGrid.h"
+
+#include <gmock/gmock.h>
+
+#include "game/BattleFixture.h"
+#include "game/TeamController.h"
+#include "game/units/controllers/UnitController.h"
+
+namespace {
+class RosterGrid : public Battle {};
+}  // namespace
+
+TEST_F(RosterGrid, AUnitPlacedAnewIsFoundWhereItIsNowWithinTheSameFrame) {
+    auto* p = MakeProfile("Post", 100, 1);
+    // Two far posts spread the grid over many cells, so a stale cell would hide the moved one.
+    Unit(blue, {-20, 0, 0}, Structure(p, kNone, 0.5f));
+    Unit(blue, {30, 0, 0}, Structure(p, kNone, 0.5f));
+    UnitController* post = Unit(blue, {0, 0, 0}, Structure(p, kNone, 0.5f));
+    Wake();
+    EXPECT_EQ(red->GetClosestAliveEnemyInRadius({1, 0, 0}, 2), post);
+    post->transform().SetPosition({12, 0, 0});
+    EXPECT_EQ(red->GetClosestAliveEnemyInRadius({1, 0, 0}, 2), nullptr) << "not where it was";
+    EXPECT_EQ(red->GetClosestAliveEnemyInRadius({12, 0, 1}, 2), post);
+    EXPECT_THAT(red->GetAllEnemiesInRadius({12, 0, 0}, 1), ::testing::ElementsAre(post));
+}
+
+TEST_F(RosterGrid, UnitsJoiningAndDyingChangeTheAnswersAtOnce) {
+    auto* p = MakeProfile("Post", 100, 1);
+    UnitController* first = Unit(blue, {2, 0, 0}, Structure(p, kNone, 0.5f));
+    Wake();
+    EXPECT_EQ(red->GetClosestAliveEnemyInRadius({0, 0, 0}, 5), first);
+    first->TakeDamage(nullptr, 100);
+    EXPECT_EQ(red->GetClosestAliveEnemyInRadius({0, 0, 0}, 5), nullptr);
+    EXPECT_THAT(red->EnemiesInRadius({0, 0, 0}, 5), ::testing::IsEmpty());
+}
