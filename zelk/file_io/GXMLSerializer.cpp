@@ -146,22 +146,23 @@ std::string XmlDocumentText(const XmlElement& root) {
     std::string out;
     out.reserve(writer.text.size());
     const std::string_view s = writer.text;
-    for (std::size_t i = 0; i < s.size();) {
-        unsigned char b = static_cast<unsigned char>(s[i]);
-        if (b == '\r') {
+    std::size_t i = 0;
+    while (i < s.size()) {
+        std::size_t plain = i;
+        while (plain < s.size() && static_cast<unsigned char>(s[plain]) < 0x80 && s[plain] != '\r') ++plain;
+        out.append(s.data() + i, plain - i);
+        i = plain;
+        if (i == s.size()) break;
+        if (s[i] == '\r') {
             out += "&#13;";  // a raw one would read back as a line feed
             ++i;
-        } else if (b < 0x80) {
-            out += static_cast<char>(b);
-            ++i;
-        } else {
-            char32_t c = 0;
-            std::size_t n = DecodeUtf8(s, i, c);
-            if (n == 0)
-                throw GXMLError("", 0, 0, "text is not valid UTF-8");  // CheckXmlText lets none through
-            AppendReference(out, c);
-            i += n;
+            continue;
         }
+        char32_t c = 0;
+        std::size_t n = DecodeUtf8(s, i, c);
+        if (n == 0) throw GXMLError("", 0, 0, "text is not valid UTF-8");  // CheckXmlText lets none through
+        AppendReference(out, c);
+        i += n;
     }
     return out;
 }
@@ -236,6 +237,10 @@ std::string ReadWholeFile(const std::string& path) {
 
 void CheckXmlText(const std::string& text, const std::string& fieldPath, const std::string& source) {
     for (std::size_t i = 0; i < text.size();) {
+        if (static_cast<unsigned char>(text[i]) < 0x80 && text[i] != '\0') {
+            ++i;
+            continue;
+        }
         if (text[i] == '\0')
             throw GXMLError(source, 0, 0,
                             "field " + fieldPath + " holds a NUL character, which XML cannot carry");
