@@ -20,7 +20,8 @@ bool CheckStoredBalance(const std::string& key, double balance, double initialVa
 
 void ErrorNotAnAmount(const std::string& idText, double change) {
     engine::Log::Error("Currency " + idText + ": a change of " + DoubleText(change) +
-                       " is not an amount; the balance stays");
+                       (std::isfinite(change) ? " would make the balance infinite" : " is not an amount") +
+                       "; the balance stays");
 }
 
 double SaneInitialBalance(const std::string& idText, double initValue) {
