@@ -72,7 +72,8 @@ TEST_F(CurrencyBook, DecreasesBeyondTheBalanceAreRefusedWithoutRunningListeners)
 TEST_F(CurrencyBook, AListenerAddedBeforeTheCurrencyExistsRunsOnTheFirstChange) {
     CurrencyManager<Gems> book;
     std::vector<double> seen;
-    auto token = book.AddListner_BalanceChanged(Gems::Blue, [&] { seen.push_back(book.GetBalance(Gems::Blue)); });
+    auto token =
+        book.AddListner_BalanceChanged(Gems::Blue, [&] { seen.push_back(book.GetBalance(Gems::Blue)); });
     book.EnsureInit(Gems::Blue, 50);
     book.ChangeBy(Gems::Blue, 5);
     EXPECT_THAT(seen, ElementsAre(5)) << "the listener made the currency, at 0";
@@ -86,7 +87,8 @@ TEST_F(CurrencyBook, ChangesThatAreNoAmountAreRefused) {
     book.EnsureInit(Gems::Red, 1);
     const double inf = std::numeric_limits<double>::infinity();
     const double max = std::numeric_limits<double>::max();
-    for (double bad : {std::numeric_limits<double>::quiet_NaN(), inf, -inf}) EXPECT_FALSE(book.ChangeBy(Gems::Red, bad));
+    for (double bad : {std::numeric_limits<double>::quiet_NaN(), inf, -inf})
+        EXPECT_FALSE(book.ChangeBy(Gems::Red, bad));
     EXPECT_TRUE(book.ChangeBy(Gems::Red, max));
     EXPECT_FALSE(book.ChangeBy(Gems::Red, max)) << "the balance would become infinite";
     EXPECT_EQ(book.GetBalance(Gems::Red), max);
@@ -94,7 +96,8 @@ TEST_F(CurrencyBook, ChangesThatAreNoAmountAreRefused) {
                 ElementsAre("Currency Red: a change of nan is not an amount; the balance stays",
                             "Currency Red: a change of inf is not an amount; the balance stays",
                             "Currency Red: a change of -inf is not an amount; the balance stays",
-                            "Currency Red: a change of 1.7976931348623157e+308 would make the balance infinite; the balance stays"));
+                            "Currency Red: a change of 1.7976931348623157e+308 would make the balance "
+                            "infinite; the balance stays"));
 }
 
 TEST_F(CurrencyBook, BalancesSurviveARestartAndADamagedOneStartsAgain) {
@@ -111,8 +114,9 @@ TEST_F(CurrencyBook, BalancesSurviveARestartAndADamagedOneStartsAgain) {
     book.EnsureInit(Gems::Blue, 7);
     EXPECT_EQ(book.GetBalance(Gems::Red), 5 + 0.1 + 0.2) << "stored without any rounding";
     EXPECT_EQ(book.GetBalance(Gems::Blue), 7);
-    EXPECT_THAT(log.Texts(LogLevel::Error),
-                ElementsAre("Currency \"BALANCE_Gems_Blue\": the stored balance -4 is not an amount of at least 0; "
-                            "it starts again from 7"));
+    EXPECT_THAT(
+        log.Texts(LogLevel::Error),
+        ElementsAre("Currency \"BALANCE_Gems_Blue\": the stored balance -4 is not an amount of at least 0; "
+                    "it starts again from 7"));
     EXPECT_EQ(PlayerPrefs::GetString("BALANCE_Gems_Blue"), "7");
 }

@@ -22,8 +22,7 @@ TEST(TimeStrings, SecondsReadAsWholeMinutesAndTwoDigitSeconds) {
         {std::numeric_limits<float>::quiet_NaN(), "0:00"},
         {-std::numeric_limits<float>::infinity(), "0:00"},
         {16777216.0f, "279620:16"},
-        {std::numeric_limits<float>::infinity(),
-         "5671372443975480996861736391408615424:00"},
+        {std::numeric_limits<float>::infinity(), "5671372443975480996861736391408615424:00"},
     };
     for (const Case& c : cases) EXPECT_EQ(TimeString::FromSeconds_0toMAX(c.seconds), c.text) << c.seconds;
 }

@@ -126,7 +126,8 @@ TEST_F(TimedItems, AClockMovedBackWhileTheGameWasClosedKeepsTheTimeWaitedUntilTh
 }
 
 TEST_F(TimedItems, PeriodsBeyondTheTickRangeNeverComeRound) {
-    for (float period : {1e30f, std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
+    for (float period :
+         {1e30f, std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
         TimedItem item("huge", period, now);
         EXPECT_EQ(item.periodTicks(), std::numeric_limits<std::int64_t>::max()) << period;
         Pass(1e9);
@@ -137,5 +138,6 @@ TEST_F(TimedItems, PeriodsBeyondTheTickRangeNeverComeRound) {
     EXPECT_EQ(negative.periodTicks(), std::numeric_limits<std::int64_t>::min());
     EXPECT_TRUE(negative.IsReadyToClaim());
     TimedItem extreme("extreme", 60, std::numeric_limits<std::int64_t>::min());
-    EXPECT_TRUE(extreme.IsReadyToClaim()) << "a stored claim at the very start of the range does not overflow";
+    EXPECT_TRUE(extreme.IsReadyToClaim())
+        << "a stored claim at the very start of the range does not overflow";
 }

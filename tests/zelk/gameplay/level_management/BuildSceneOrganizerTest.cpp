@@ -29,7 +29,8 @@ protected:
         o.assetDir = std::string(LANESIEGE_TESTS_DIR) + "/zelk/fixtures/levels";
         return o;
     }
-    BuildSceneOrganizer* Place(SequenceMode mode, std::vector<std::string> tables, std::vector<LevelData> levels = {}) {
+    BuildSceneOrganizer* Place(SequenceMode mode, std::vector<std::string> tables,
+                               std::vector<LevelData> levels = {}) {
         GameObject* go = GameObject::Create("Organizer");
         go->SetActive(false);
         auto* o = go->AddComponent<BuildSceneOrganizer>();
@@ -56,7 +57,8 @@ TEST_F(LevelCatalogue, ACsvTableIsReadOnTheThirdFrame) {
     EXPECT_EQ(o->levelCount(), 0);
     Frames(1);
     EXPECT_FALSE(BuildSceneOrganizer::awaitingStart());
-    ASSERT_THAT(Ids(o->levels), ElementsAre("1", "3", "4")) << "the disabled level and the blank line drop out";
+    ASSERT_THAT(Ids(o->levels), ElementsAre("1", "3", "4"))
+        << "the disabled level and the blank line drop out";
     EXPECT_EQ(o->levels[0].objectiveText, "Reach the castle");
     EXPECT_FALSE(o->levels[0].isBonus);
     EXPECT_TRUE(o->levels[1].isBonus);
@@ -66,10 +68,12 @@ TEST_F(LevelCatalogue, ACsvTableIsReadOnTheThirdFrame) {
 }
 
 TEST_F(LevelCatalogue, ALocalListDropsItsDisabledLevelsOnWaking) {
-    BuildSceneOrganizer* o = Place(SequenceMode::LOCAL, {}, {Level("a"), Level("b", false), Level("c", false), Level("d")});
+    BuildSceneOrganizer* o =
+        Place(SequenceMode::LOCAL, {}, {Level("a"), Level("b", false), Level("c", false), Level("d")});
     EXPECT_THAT(Ids(o->levels), ElementsAre("a", "d"));
     EXPECT_FALSE(BuildSceneOrganizer::awaitingStart());
-    EXPECT_THAT(log.Texts(LogLevel::Info), ElementsAre("CSV choice not set, Trimming inactive scenes from list"));
+    EXPECT_THAT(log.Texts(LogLevel::Info),
+                ElementsAre("CSV choice not set, Trimming inactive scenes from list"));
 }
 
 TEST_F(LevelCatalogue, AMissingOrBrokenTableLeavesTheListAsItWas) {

@@ -39,7 +39,8 @@ TEST_F(SharedLevelScenes, LevelIndicesWalkThroughTheScenesAndWrapAround) {
     struct Case {
         int levelIndex, scene, offset;
     };
-    const Case cases[] = {{0, 0, 0}, {1, 0, 1}, {2, 0, 2}, {3, 1, 0}, {4, 1, 1}, {5, 0, 0}, {9, 1, 1}, {-1, 1, 1}};
+    const Case cases[] = {{0, 0, 0}, {1, 0, 1}, {2, 0, 2}, {3, 1, 0},
+                          {4, 1, 1}, {5, 0, 0}, {9, 1, 1}, {-1, 1, 1}};
     for (const Case& c : cases) {
         ComboLevelMan::SceneAndOffset got = m->GetSceneIndex_OffsetForLevelIndex(c.levelIndex);
         EXPECT_EQ(got.sceneIndex, c.scene) << c.levelIndex;

@@ -51,9 +51,12 @@ TEST_F(LevelTemplates, TheNextLevelReplacesTheInstanceAndTheNumbersWrap) {
     EXPECT_EQ(m->levelInstance->name, "Level Two(Clone)");
     m->LoadNext(true);
     Frames(1);
-    EXPECT_EQ(m->levelInstance->name, "Level One(Clone)") << "level index 2 of 2 templates is template 1 again";
+    EXPECT_EQ(m->levelInstance->name, "Level One(Clone)")
+        << "level index 2 of 2 templates is template 1 again";
     EXPECT_EQ(m->GetBuildIndexForLevelIndex(-1), 1);
-    EXPECT_EQ(log.Count(LogLevel::Error, "No GameStateManager in the loaded scene; state switch to ReadyUp ignored"), 3);
+    EXPECT_EQ(log.Count(LogLevel::Error,
+                        "No GameStateManager in the loaded scene; state switch to ReadyUp ignored"),
+              3);
 }
 
 TEST_F(LevelTemplates, AMissingTemplateIsAnErrorAndPlacesNothing) {
