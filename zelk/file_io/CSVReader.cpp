@@ -34,12 +34,17 @@ void ReplaceAll(std::string& field, const std::string& from) {
         field.replace(at, from.size(), ",");
 }
 
-// Splits every line (header included) and records where each line starts.
+// Splits every line (the first only when keepFirst) and records where each line starts.
 std::vector<CSVRow> SplitLines(std::string_view text, char16_t commaCharacter,
-                               std::vector<std::size_t>* starts) {
+                               std::vector<std::size_t>* starts, bool keepFirst = true) {
     const std::string substitute = commaCharacter == u',' ? std::string() : Utf8Of(commaCharacter);
     std::vector<CSVRow> rows;
     std::size_t lineStart = 0;
+    if (!keepFirst) {
+        std::size_t firstEnd = text.find('\n');
+        if (firstEnd == std::string_view::npos) return rows;
+        lineStart = firstEnd + 1;
+    }
     while (true) {
         std::size_t lineEnd = text.find('\n', lineStart);
         std::string_view line = text.substr(
@@ -143,9 +148,7 @@ const std::string& CSVReader::NameOf(const engine::TextAsset& asset) {
 }
 
 std::vector<CSVRow> CSVReader::ReadCSVText(std::string_view text, char16_t commaCharacter, bool keepHeader) {
-    std::vector<CSVRow> rows = SplitLines(text, commaCharacter, nullptr);
-    if (!keepHeader) rows.erase(rows.begin());
-    return rows;
+    return SplitLines(text, commaCharacter, nullptr, keepHeader);
 }
 
 std::map<std::string, CSVRow> CSVReader::ReadCSVText(std::string_view text, const std::string& source,
