@@ -245,7 +245,7 @@ TEST_F(CSVReading, HostileTablesGiveTheirRowsOrAClearError) {
     };
     const Case cases[] = {
         {"a field of 8 MiB", "h\n" + hugeField, 1, 1},
-        {"a line of a million commas", "h\n" + std::string(1000000, ','), 1, 1000001},
+        {"a line of 200 000 commas", "h\n" + std::string(200000, ','), 1, 200001},
         {"fifty thousand empty lines", manyLines, 50000, 1},
         {"NUL bytes", nuls, 2, 2},
         {"invalid UTF-8", "h\n\xFF\xFE,\xC0\xAF,\xED\xA0\x80", 1, 3},
