@@ -13,6 +13,12 @@
 
 namespace ZELK {
 
+namespace {
+std::string Coins(double amount) {
+    return MathExtender::IdleFormatter(amount) + (amount == 1 ? " coin" : " coins");
+}
+}  // namespace
+
 EconomyGallery::EconomyGallery() = default;
 EconomyGallery::~EconomyGallery() = default;
 
@@ -45,13 +51,13 @@ void EconomyGallery::Spend() {
 
 void EconomyGallery::Earn() {
     Currency::Earn(earnAmount);
-    ShowStatus("Earned " + MathExtender::IdleFormatter(earnAmount) + " coins");
+    ShowStatus("Earned " + Coins(earnAmount));
 }
 
 void EconomyGallery::Claim() {
     double paid = std::floor(chest_->ClaimAndReset() * chestReward);
     Currency::Earn(paid);
-    ShowStatus("The chest paid " + MathExtender::IdleFormatter(paid) + " coins");
+    ShowStatus("The chest paid " + Coins(paid));
 }
 
 void EconomyGallery::ShowStatus(const std::string& text) {
@@ -62,7 +68,7 @@ void EconomyGallery::ShowChest() {
     engine::Text* t = chestText.get();
     if (!t) return;
     if (chest_->IsReadyToClaim()) {
-        t->text = "Chest ready: claim " + MathExtender::IdleFormatter(chestReward) + " coins";
+        t->text = "Chest ready: claim " + Coins(chestReward);
         return;
     }
     int percent = static_cast<int>(std::floor(std::fmax(chest_->ProgressMade(), 0.0f) * 100));
