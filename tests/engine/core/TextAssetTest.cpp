@@ -49,7 +49,8 @@ protected:
     }
     // Loads a scene of one TableHolder with the given fields; the error line, or empty.
     std::string LoadHolder(const std::string& fields) {
-        Write("scene.json", R"({"objects": [{"name": "H", "components": [{"type": "TableHolder", )" + fields + "}]}]}");
+        Write("scene.json",
+              R"({"objects": [{"name": "H", "components": [{"type": "TableHolder", )" + fields + "}]}]}");
         if (SceneManager::LoadSceneFileNow("scene.json")) return "";
         return log.Texts(LogLevel::Error).back();
     }
@@ -86,16 +87,21 @@ TEST_F(TextAssets, BadReferencesNameTheSceneAndTheField) {
         std::string error;
     };
     const Case cases[] = {
-        {R"("table": "tables/none.csv")", "scene.json: objects[0].components[0].table: cannot open \"tables/none.csv\""},
+        {R"("table": "tables/none.csv")",
+         "scene.json: objects[0].components[0].table: cannot open \"tables/none.csv\""},
         {R"("table": "../t.csv")",
          "scene.json: objects[0].components[0].table: asset path \"../t.csv\" must stay inside assets/"},
         {R"("table": "tables")", "scene.json: objects[0].components[0].table: cannot open \"tables\""},
         {R"("mark": "ab")",
-         "scene.json: objects[0].components[0].mark: expected exactly one character of the basic plane, found \"ab\""},
+         "scene.json: objects[0].components[0].mark: expected exactly one character of the basic plane, "
+         "found \"ab\""},
         {R"("mark": "😀")",
-         "scene.json: objects[0].components[0].mark: expected exactly one character of the basic plane, found \"😀\""},
-        {R"("mark": 70000)", "scene.json: objects[0].components[0].mark: a character code must be 0 to 65535"},
-        {R"("mark": true)", "scene.json: objects[0].components[0].mark: expected one character, found true/false"},
+         "scene.json: objects[0].components[0].mark: expected exactly one character of the basic plane, "
+         "found \"😀\""},
+        {R"("mark": 70000)",
+         "scene.json: objects[0].components[0].mark: a character code must be 0 to 65535"},
+        {R"("mark": true)",
+         "scene.json: objects[0].components[0].mark: expected one character, found true/false"},
     };
     for (const Case& c : cases) EXPECT_EQ(LoadHolder(c.fields), c.error) << c.fields;
 }
