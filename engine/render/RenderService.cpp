@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/input/KeyCode.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CanvasRenderer.h"
 #include "engine/render/GpuResources.h"
@@ -19,6 +20,11 @@
 #include "engine/render/RenderItems.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SceneRenderer.h"
+
+static_assert(engine::KeyCode::Escape == SDLK_ESCAPE && engine::KeyCode::F12 == SDLK_F12 &&
+                  engine::KeyCode::UpArrow == SDLK_UP && engine::KeyCode::DownArrow == SDLK_DOWN &&
+                  engine::KeyCode::LeftArrow == SDLK_LEFT && engine::KeyCode::RightArrow == SDLK_RIGHT,
+              "KeyCode follows SDL's keycodes");
 
 namespace engine {
 
