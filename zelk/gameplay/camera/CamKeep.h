@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/RaycastHit.h"
 
 namespace engine {
 class Camera;
@@ -31,6 +32,13 @@ public:
     // The camera registered by the last CamKeep that woke; logs "Camera not set" and returns none
     // when it is missing.
     static engine::Camera* main();
+    // Whether a main camera is registered, asked without logging.
+    static bool isRegistered() { return static_cast<bool>(_main); }
+
+    // On the frame the primary pointer is released (through the input facade): casts the main camera's
+    // ray through the pointer against `layers` up to maxDist [world units]. `hit` is cleared first;
+    // false on any other frame, without a camera, or on a miss.
+    static bool DefaultRayCastOnMouseUp(engine::RaycastHit& hit, int layers, float maxDist);
 
 private:
     static engine::Ref<engine::Camera> _main;
