@@ -19,6 +19,8 @@ const bool CamKeep::resetRegistered_ = [] {
 // Placed on the main camera; a camera object without a Camera component registers nothing.
 void CamKeep::Awake() { _main = GetComponent<engine::Camera>(); }
 
+bool CamKeep::isRegistered() { return _main.get() != nullptr; }
+
 engine::Camera* CamKeep::main() {
     engine::Camera* cam = _main.get();
     if (!cam) engine::Log::Error("Camera not set");

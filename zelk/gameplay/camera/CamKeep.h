@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/Enum.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/RaycastHit.h"
 
@@ -33,7 +34,7 @@ public:
     // when it is missing.
     static engine::Camera* main();
     // Whether a main camera is registered, asked without logging.
-    static bool isRegistered() { return static_cast<bool>(_main); }
+    static bool isRegistered();
 
     // On the frame the primary pointer is released (through the input facade): casts the main camera's
     // ray through the pointer against `layers` up to maxDist [world units]. `hit` is cleared first;
@@ -46,3 +47,9 @@ private:
 };
 
 }  // namespace ZELK
+
+ENGINE_ENUM(ZELK::CamID, {"preinitial", ZELK::CamID::preinitial}, {"main", ZELK::CamID::main},
+            {"action_1", ZELK::CamID::action_1}, {"action_2", ZELK::CamID::action_2},
+            {"action_3", ZELK::CamID::action_3}, {"action_4", ZELK::CamID::action_4},
+            {"action_5", ZELK::CamID::action_5}, {"celebration", ZELK::CamID::celebration},
+            {"deathcam", ZELK::CamID::deathcam});
