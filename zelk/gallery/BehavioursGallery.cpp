@@ -11,6 +11,7 @@
 #include "zelk/extensions/SpeedMath.h"
 #include "zelk/gameplay/basic/CaptureScreenShot.h"
 #include "zelk/gameplay/camera/CamKeep.h"
+#include "zelk/gameplay/manipulation/InstantMeshMorf.h"
 
 namespace ZELK {
 
@@ -29,6 +30,7 @@ void BehavioursGallery::Update() {
     MoveKeeperBall();
     ThrowDampedBall();
     CastOnRelease();
+    Morph();
     if (engine::Text* label = captureLabel.get(); label && capture)
         label->text = "CaptureScreenShot\nInsert saves " + capture->fileName +
                       std::to_string(capture->count()) + ".png";
@@ -52,6 +54,14 @@ void BehavioursGallery::ThrowDampedBall() {
     nextThrow_ = engine::Time::time() + throwPeriod;
     ball->MovePosition(dampedStart_);
     ball->velocity = throwVelocity;
+}
+
+void BehavioursGallery::Morph() {
+    InstantMeshMorf* m = morph.get();
+    if (!m || morphPeriod <= 0) return;
+    float phase = std::fmod(engine::Time::time() / morphPeriod, 1.0f);
+    m->progress = phase < 0.5f ? phase * 2 : 2 - phase * 2;
+    m->MorfNow();
 }
 
 void BehavioursGallery::CastOnRelease() {

@@ -10,10 +10,12 @@
 namespace ZELK {
 
 class CaptureScreenShot;
+class InstantMeshMorf;
 
 // The small behaviours gallery: pushes a ball with a VelocityKeeper now and then and lets it coast,
 // throws a ball into the damping zone every few seconds, casts the camera ray where the pointer is
-// released and names what it hit, and shows the bit-trick roots and the capture count.
+// released and names what it hit, blends the morph back and forth, and shows the bit-trick roots and
+// the capture count.
 class BehavioursGallery : public engine::Component {
 public:
     engine::Ref<engine::Transform> keeperBall;
@@ -25,6 +27,8 @@ public:
     engine::Ref<engine::Text> speedMathLabel;
     engine::Ref<CaptureScreenShot> capture;
     engine::Ref<engine::Text> captureLabel;
+    engine::Ref<InstantMeshMorf> morph;
+    float morphPeriod = 4;  // [s] there and back
 
     template <class V>
     void Fields(V& v) {
@@ -37,6 +41,8 @@ public:
         v("speedMathLabel", speedMathLabel);
         v("capture", capture);
         v("captureLabel", captureLabel);
+        v("morph", morph);
+        v("morphPeriod", morphPeriod);
     }
 
     void Start() override;
@@ -46,6 +52,7 @@ private:
     void MoveKeeperBall();
     void ThrowDampedBall();
     void CastOnRelease();
+    void Morph();
 
     engine::Vector3 keeperStart_;
     engine::Vector3 dampedStart_;
