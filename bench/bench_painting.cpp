@@ -64,8 +64,10 @@ std::filesystem::path DataFolder(const char* what) {
            ("lanesiege-bench-" + std::string(what) + "-" + std::to_string(::getpid()));
 }
 
-// One dab and the copy of the pixels it changed into the texture, as MeshPainter does every frame.
+// One dab (arg 0), or one dab and the copy of the pixels it changed into the texture (arg 1), as
+// MeshPainter does every frame.
 void PaintStroke(benchmark::State& state) {
+    const bool apply = state.range(0) != 0;
     Log::SetTerminalEnabled(false);
     auto data = DataFolder("paint");
     {
@@ -81,8 +83,6 @@ void PaintStroke(benchmark::State& state) {
         std::vector<bool> valid(static_cast<size_t>(kSide) * kSide);
         for (size_t i = 0; i < valid.size(); ++i) valid[i] = static_cast<int>(i % kSide) < kSide / 2;
         app.Step();  // one frame of time for the brush
-        std::uint64_t uploaded = paint.paintData->version();
-        paint.paintData->MarkUploaded();
         double bytes = 0;
         int frame = 0;
         for (auto _ : state) {
@@ -90,20 +90,45 @@ void PaintStroke(benchmark::State& state) {
             // A fresh stroke every 900 dabs, on an unpainted texture, so dabs keep adding paint.
             if (frame % 900 == 0) std::fill(paint.paintedNess.begin(), paint.paintedNess.end(), 0.0f);
             benchmark::DoNotOptimize(paint.Paint(StrokeAt(frame++), valid, good, bad));
+            if (!apply) continue;
+            Texture2D::Region changed = paint.pendingRegion();
+            bytes += 4.0 * changed.width * changed.height;
             paint.Apply();
-            state.PauseTiming();
-            bytes += static_cast<double>(paint.paintData->PendingUpload(uploaded).bytes());
-            uploaded = paint.paintData->version();
-            paint.paintData->MarkUploaded();
-            state.ResumeTiming();
         }
-        state.counters["upload_bytes_per_dab"] = bytes / static_cast<double>(state.iterations());
+        if (apply) state.counters["upload_bytes_per_dab"] = bytes / static_cast<double>(state.iterations());
         state.counters["whole_texture_bytes"] = 4.0 * kSide * kSide;
-        state.counters["brush_pixels"] = paint.pixO;
+        state.counters["brush_radius_px"] = paint.pixO;
     }
     std::filesystem::remove_all(data);
 }
-BENCHMARK(PaintStroke)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PaintStroke)->ArgName("apply")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The same dab by visiting every pixel of the texture, for comparison.
+void PaintStrokeWholeTextureScan(benchmark::State& state) {
+    std::vector<float> paint(static_cast<size_t>(kSide) * kSide, 0);
+    const float pixO = kBrushRadius, pixI = kBrushRadius / 3, maxStep = 6.0f / 60;
+    int frame = 0;
+    for (auto _ : state) {
+        if (frame % 900 == 0) std::fill(paint.begin(), paint.end(), 0.0f);
+        Vector2 uv = StrokeAt(frame++);
+        int cx = static_cast<int>(std::nearbyint(uv.x * kSide)),
+            cy = static_cast<int>(std::nearbyint(uv.y * kSide));
+        float added = 0;
+        for (int i = 0; i < kSide; ++i)
+            for (int j = 0; j < kSide; ++j) {
+                float d2 = static_cast<float>((i - cy) * (i - cy) + (j - cx) * (j - cx));
+                float& m = paint[static_cast<size_t>(i) * kSide + j];
+                if (d2 >= pixO * pixO || m >= 1) continue;
+                float r = d2 < pixI * pixI ? 1 : 1 - (std::sqrt(d2) - pixI) / (pixO - pixI);
+                if (r <= m) continue;
+                float step = std::min(r - m, maxStep);
+                m += step;
+                added += step;
+            }
+        benchmark::DoNotOptimize(added);
+    }
+}
+BENCHMARK(PaintStrokeWholeTextureScan)->Unit(benchmark::kMicrosecond);
 
 // The coverage kept as a running count (what MeshPainter does with a dab's good and bad paint) against
 // summing the paint of the whole target area once a frame.

@@ -13,7 +13,7 @@ namespace ZELK {
 namespace {
 int EvenRound(float v) { return static_cast<int>(std::nearbyint(v)); }
 
-std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(engine::Mathf::Clamp01(v) * 255)); }
+std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(engine::Mathf::Clamp01(v) * 255 + 0.5f); }
 
 engine::Texture2D::Pixel ToPixel(const engine::Color& c) {
     return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};

@@ -4,6 +4,7 @@
 
 #include "engine/animation/Animator.h"
 #include "zelk/fixtures/TunnelLevel.h"
+#include "zelk/game_type_management/BuildSpecManager.h"
 
 using namespace engine;
 
@@ -57,4 +58,27 @@ TEST_F(TunnelLevel, AnIdleForcedWalkReportsNoSpeed) {
     EXPECT_EQ(mover->AnimSpeed(), 0);
     Frames(30);
     EXPECT_NEAR(where().x, -8 + 2 * 0.5f, 0.05f);
+}
+
+namespace {
+// The creative screen makes the build creative.
+class CreativeTunnelLevel : public TunnelLevel {
+protected:
+    ApplicationOptions Options() override {
+        ApplicationOptions o;
+        o.screenWidth = 1080;
+        o.screenHeight = 1350;
+        return o;
+    }
+};
+}  // namespace
+
+TEST_F(CreativeTunnelLevel, ACreativeBuildIgnoresDrags) {
+    GameObject::Create("Build")->AddComponent<ZELK::BuildSpecManager>();
+    ASSERT_TRUE(ZELK::BuildSpecManager::isCreative());
+    Frames(1);
+    Vector3 start = where();
+    Drag({400, 0});
+    Frames(30);
+    EXPECT_LT(Vector3::Distance(where(), start), 0.01f);
 }
