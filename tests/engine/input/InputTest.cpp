@@ -6,7 +6,11 @@
 
 using namespace engine;
 
-TEST_F(EngineTest, StoredKeyCodesAnswerForTheWindowsKeys) {
+namespace {
+class KeyInput : public EngineTest {};
+}  // namespace
+
+TEST_F(KeyInput, StoredKeyCodesAnswerForTheWindowsKeys) {
     // The window's keys for Insert, F1 and F12 (scan codes 73, 58 and 69 with the scan code bit).
     EXPECT_EQ(Input::WindowKey(KeyCode::Insert), (1 << 30) | 73);
     EXPECT_EQ(Input::WindowKey(KeyCode::F1), (1 << 30) | 58);

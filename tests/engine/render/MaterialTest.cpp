@@ -6,7 +6,11 @@
 
 using namespace engine;
 
-TEST_F(EngineTest, NamedNumbersComeFromTheDataFileAndCanBeSetInCode) {
+namespace {
+class MaterialProperties : public EngineTest {};
+}  // namespace
+
+TEST_F(MaterialProperties, NamedNumbersComeFromTheDataFileAndCanBeSetInCode) {
     Material* board = LoadAsset<Material>("materials/gallery/paint_board.json");
     ASSERT_NE(board, nullptr);
     EXPECT_TRUE(board->HasProperty("_Scaling"));

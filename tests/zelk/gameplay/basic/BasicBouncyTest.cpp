@@ -10,7 +10,11 @@
 using namespace engine;
 using ZELK::BasicBouncy;
 
-TEST_F(EngineTest64, WithOffsetHalfItSwingsFromAQuarterBelowToThreeQuartersAboveItsStart) {
+namespace {
+class Bouncing : public EngineTest64 {};
+}  // namespace
+
+TEST_F(Bouncing, WithOffsetHalfItSwingsFromAQuarterBelowToThreeQuartersAboveItsStart) {
     auto* node = GameObject::Create("Bob");
     node->transform().SetLocalPosition({1, 2, 3});
     auto* bob = node->AddComponent<BasicBouncy>();

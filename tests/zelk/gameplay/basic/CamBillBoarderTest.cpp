@@ -11,7 +11,11 @@ using namespace engine;
 using ZELK::CamBillBoarder;
 using ZELK::CamKeep;
 
-TEST_F(EngineTest, ABillboardTakesTheMainCamerasRotationAfterItMoves) {
+namespace {
+class Billboarding : public EngineTest {};
+}  // namespace
+
+TEST_F(Billboarding, ABillboardTakesTheMainCamerasRotationAfterItMoves) {
     auto* board = GameObject::Create("Board")->AddComponent<CamBillBoarder>();
     Frames(1);
     EXPECT_EQ(board->transform().rotation(), Quaternion::identity());

@@ -16,7 +16,11 @@ void ExpectNear(Vector3 a, Vector3 b) {
 }
 }  // namespace
 
-TEST_F(EngineTest64, SpinTurnsAboutItsOwnAxesOrTheWorlds) {
+namespace {
+class Spinning : public EngineTest64 {};
+}  // namespace
+
+TEST_F(Spinning, SpinTurnsAboutItsOwnAxesOrTheWorlds) {
     // Tipped back so that it faces up (its own up is world -z), then spun 90 degrees about y for 1 s.
     struct Case {
         Space space;

@@ -8,7 +8,11 @@
 using namespace engine;
 using ZELK::SubEmitintervalController;
 
-TEST_F(EngineTest, TheSubEmitterFiresAtMostOnceAFrameAlongTheWayTravelled) {
+namespace {
+class SubEmitting : public EngineTest {};
+}  // namespace
+
+TEST_F(SubEmitting, TheSubEmitterFiresAtMostOnceAFrameAlongTheWayTravelled) {
     // Built asleep, so that neither system plays on waking.
     auto* trail = GameObject::Create("Trail");
     trail->SetActive(false);

@@ -12,7 +12,11 @@
 using namespace engine;
 using ZELK::CamKeep;
 
-TEST_F(EngineTest, TheReleaseRayCastsOnlyOnTheFrameThePointerGoesUp) {
+namespace {
+class ReleaseRayCast : public EngineTest {};
+}  // namespace
+
+TEST_F(ReleaseRayCast, TheReleaseRayCastsOnlyOnTheFrameThePointerGoesUp) {
     PointerSample pointer{{540, 960}, false};
     InputService::Current().SetScriptedSource([&] { return pointer; });
     auto* crate = GameObject::Create("Crate");

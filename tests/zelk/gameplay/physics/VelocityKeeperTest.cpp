@@ -20,7 +20,11 @@ public:
 };
 }  // namespace
 
-TEST_F(EngineTest64, WithoutInputASpeedOfOneStopsWithinTwoSeconds) {
+namespace {
+class KeptVelocity : public EngineTest64 {};
+}  // namespace
+
+TEST_F(KeptVelocity, WithoutInputASpeedOfOneStopsWithinTwoSeconds) {
     VelocityKeeper keeper;
     keeper.velocity = {0, 0, -1};
     GameObject::Create("Driver")->AddComponent<Driver>()->update = [&] {
@@ -33,7 +37,7 @@ TEST_F(EngineTest64, WithoutInputASpeedOfOneStopsWithinTwoSeconds) {
     EXPECT_EQ(keeper.velocity, Vector3::zero());
 }
 
-TEST_F(EngineTest64, FullInputNeverPushesPastTheTopSpeedAndEachPushIsLogged) {
+TEST_F(KeptVelocity, FullInputNeverPushesPastTheTopSpeedAndEachPushIsLogged) {
     VelocityKeeper keeper;
     float fastest = 0;
     GameObject::Create("Driver")->AddComponent<Driver>()->update = [&] {
@@ -49,7 +53,7 @@ TEST_F(EngineTest64, FullInputNeverPushesPastTheTopSpeedAndEachPushIsLogged) {
     EXPECT_NEAR(keeper.velocity.magnitude(), 1.0f, 1e-5f);
 }
 
-TEST_F(EngineTest64, ATinyInputCountsAsNone) {
+TEST_F(KeptVelocity, ATinyInputCountsAsNone) {
     VelocityKeeper keeper;
     GameObject::Create("Driver")->AddComponent<Driver>()->update = [&] {
         keeper.UpdateWithAcceleration({1e-6f, 0, 0});
