@@ -21,11 +21,6 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SceneRenderer.h"
 
-static_assert(engine::KeyCode::Escape == SDLK_ESCAPE && engine::KeyCode::F12 == SDLK_F12 &&
-                  engine::KeyCode::UpArrow == SDLK_UP && engine::KeyCode::DownArrow == SDLK_DOWN &&
-                  engine::KeyCode::LeftArrow == SDLK_LEFT && engine::KeyCode::RightArrow == SDLK_RIGHT,
-              "KeyCode follows SDL's keycodes");
-
 namespace engine {
 
 // Events are read before the input service (order 0) samples the pointer; drawing comes after every

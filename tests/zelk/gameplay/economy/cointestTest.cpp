@@ -24,8 +24,8 @@ TEST_F(CoinTestKeys, ArrowKeysChangeTheTwoBalancesAndTheLabelsFollow) {
     c->t2 = t2;
     Frames(1);
     EXPECT_EQ(cointest::curencyMan().GetBalance(Coins::Coin0), 25) << "the first frame adds 25";
-    auto press = [this](int key) {
-        InputService::Current().PressKey(key);
+    auto press = [this](KeyCode key) {
+        InputService::Current().PressKey(Input::WindowKey(key));
         Frames(1);
     };
     press(KeyCode::UpArrow);
