@@ -118,13 +118,9 @@ bool LoadFirstScene(engine::Application& app, const CommandLine& cl) {
 // The built-in player's pointer replaces the platform's for the whole run.
 std::unique_ptr<Autoplayer> StartAutoplay(const CommandLine& cl) {
     if (!cl.autoplay) return nullptr;
-    std::unique_ptr<Autoplayer> player = Autoplayer::For(cl.scene);
-    if (!player) {
+    std::unique_ptr<Autoplayer> player = Autoplayer::Seat(cl.scene);
+    if (!player)
         engine::Log::Warning("--autoplay: no built-in player for this scene; the pointer stays still");
-        return nullptr;
-    }
-    Autoplayer* raw = player.get();
-    engine::InputService::Current().SetScriptedSource([raw] { return raw->NextSample(); });
     return player;
 }
 
