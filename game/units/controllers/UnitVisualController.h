@@ -17,7 +17,8 @@ class Renderer;
 class UnitController;
 
 // The visual side of a unit: team materials on the model, the animation parameters, turning the model
-// towards targets, and where projectiles leave and hit.
+// towards targets, and where projectiles leave and hit. Castles and towers never turn: they face
+// every target already.
 class UnitVisualController : public engine::Component {
 public:
     static constexpr float angleTolerance = 5.0f;  // degrees that still count as facing
@@ -66,6 +67,7 @@ public:
 
 private:
     engine::Transform& Face() const;
+    bool Turns() const;
     void Subscribe();
     void Unsubscribe();
     void OnUnitUpdate();

@@ -104,4 +104,29 @@ INSTANTIATE_TEST_SUITE_P(Minions, PooledUnitLooks,
                          ::testing::Values("templates/units/melee_minion.json",
                                            "templates/units/ranged_minion.json"));
 
+class StructureFacing : public Battle {};
+
+TEST_F(StructureFacing, ATowerStrikesATargetBesideItWithoutTurning) {
+    CombatProfile* p = MakeProfile("Tower", 900, 10);
+    p->baseAttackRange = 3;
+    p->baseAttackActiveTime = 1.0f;
+    p->baseAttackPadTime = 0.5f;
+    p->baseAttackActionProcTimeRatio = 0.5f;
+    p->baseTurnSpeed = 45;  // a turn would take two seconds
+    UnitController* tower = Unit(blue, {0, 0, 0}, Structure(p));
+    UnitController* dummy = Unit(red, {2, 0, 0}, Structure(MakeProfile("Dummy", 1000, 0), kNone, 0.5f));
+    Wake();
+    Play();
+    const Quaternion facing = tower->transform().rotation();
+    float until = Time::time() + 3;
+    while (Time::time() < until) {
+        app->Step();
+        ASSERT_LT(Quaternion::Angle(tower->transform().rotation(), facing), 1e-3f) << "at " << Time::time();
+        if (dummy->Health() < 1000) break;
+    }
+    EXPECT_LT(dummy->Health(), 1000) << "struck";
+    EXPECT_LT(Time::time(), 1.0f) << "at once, not after a turn";
+    EXPECT_TRUE(tower->visualCon->IsFacingTarget(&dummy->gameObject()));
+}
+
 }  // namespace
