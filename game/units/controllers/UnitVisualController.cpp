@@ -89,6 +89,17 @@ void UnitVisualController::OnUnitDeath(UnitController*) {
     Unsubscribe();
     for (const auto& a : anims)
         if (engine::Animator* anim = a.get()) anim->SetTrigger("death");
+    LeaveRubble();
+}
+
+// The rubble stands beside the unit, not under it, so it stays when the unit is removed.
+void UnitVisualController::LeaveRubble() {
+    engine::GameObject* templ = rubble.get();
+    UnitController* u = unit.get();
+    if (!templ || !u) return;
+    engine::Transform& at = u->transform();
+    if (engine::GameObject* left = engine::Instantiate(*templ, at.position(), at.rotation(), at.parent()))
+        left->name = u->gameObject().name + " Rubble";
 }
 
 bool UnitVisualController::Turns() const {

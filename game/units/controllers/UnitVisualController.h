@@ -32,6 +32,7 @@ public:
     engine::Ref<engine::GameObject> projectileTargetPoint;
     engine::Ref<engine::GameObject> projectileReleasePoint;
     engine::Ref<engine::GameObject> facePart;  // the unit's own object when unset
+    engine::PrefabRef rubble;  // left where the unit stood when it dies (castles and towers); none: nothing
     engine::Ref<UnitController> unit;
     std::vector<engine::AssetRef<engine::Material>> teamMatSamples;
     int variationIndex = 0;
@@ -47,6 +48,7 @@ public:
         v("projectileTargetPoint", projectileTargetPoint);
         v("projectileReleasePoint", projectileReleasePoint);
         v("facePart", facePart);
+        v("rubble", rubble);
     }
 
     // Runs on every (re)initialisation of the unit, with its team's four materials.
@@ -72,5 +74,6 @@ private:
     void Unsubscribe();
     void OnUnitUpdate();
     void OnUnitDeath(UnitController*);
+    void LeaveRubble();
     engine::Ref<UnitController> subscribedTo_;
 };

@@ -129,4 +129,27 @@ TEST_F(StructureFacing, ATowerStrikesATargetBesideItWithoutTurning) {
     EXPECT_TRUE(tower->visualCon->IsFacingTarget(&dummy->gameObject()));
 }
 
+class StructureRubble : public Battle {};
+
+TEST_F(StructureRubble, ADestroyedTowerLeavesRubbleWhereItStood) {
+    PrefabRef templ;
+    try {
+        templ = PrefabRef::Load("templates/units/tower.json");
+    } catch (const LoadError& e) {
+        FAIL() << e.what();
+    }
+    const Vector3 at(0, 0, 12);
+    Ref<GameObject> tower = Instantiate(*templ.get(), at, Quaternion::Euler(0, 180, 0), &red->transform());
+    Wake();
+    const std::string name = tower->name;
+    tower->GetComponent<UnitController>()->TakeDamage(nullptr, 1e6f);
+    Advance(1.5f);
+    EXPECT_FALSE(tower) << "the tower itself is removed";
+    GameObject* rubble = FindGameObject(name + " Rubble");
+    ASSERT_NE(rubble, nullptr);
+    EXPECT_LT(Vector3::Distance(rubble->transform().position(), at), 1e-4f);
+    EXPECT_EQ(rubble->transform().parent(), &red->transform()) << "part of the level, not of the tower";
+    EXPECT_GE(rubble->GetComponentsInChildren<MeshRenderer>().size(), 5u);
+}
+
 }  // namespace
