@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "engine/core/Application.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -27,14 +28,25 @@ ENGINE_COMPONENT(GameController);
 
 namespace {
 engine::Ref<GameController> g_instance;
-}
+HeroID g_preselected = HeroID::None;
+
+const bool g_resetHook = [] {
+    engine::Application::AddResetHook([] { g_preselected = HeroID::None; });
+    return true;
+}();
+}  // namespace
 
 GameController* GameController::Instance() { return g_instance.get(); }
 
-int GameController::LastSelectedHeroIndex() { return engine::PlayerPrefs::GetInt(kLastSelectedHeroKey, 0); }
+int GameController::LastSelectedHeroIndex() {
+    if (g_preselected != HeroID::None) return static_cast<int>(g_preselected);
+    return engine::PlayerPrefs::GetInt(kLastSelectedHeroKey, 0);
+}
 void GameController::SetLastSelectedHeroIndex(int index) {
+    g_preselected = HeroID::None;
     engine::PlayerPrefs::SetInt(kLastSelectedHeroKey, index);
 }
+void GameController::PreselectHero(HeroID hero) { g_preselected = hero; }
 
 void GameController::Awake() {
     g_instance = this;

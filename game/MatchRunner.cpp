@@ -1,5 +1,7 @@
 #include "game/MatchRunner.h"
 
+#include <algorithm>
+
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -95,9 +97,10 @@ MatchSummary MatchRunner::Play(engine::Application& app, const Options& options)
     int frames = 0;
     // A paused game (time scale 0) would never reach the limit: frames are capped as well.
     const double step = app.options().frameStep > 0 ? app.options().frameStep : 1.0 / 60.0;
-    const int frameCap = static_cast<int>(options.maxGameSeconds / step) * 4 + 1;
+    const double frameCap = std::min(options.maxGameSeconds / step * 4 + 1, 2.0e9);
     while (GameStateManager::State() == GameState::Game &&
            engine::Time::time() - start < options.maxGameSeconds && frames < frameCap) {
+        if (options.beforeFrame) options.beforeFrame(frames + 1);
         app.Step();
         ++frames;
     }

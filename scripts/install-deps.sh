@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   libsdl2-dev libepoxy-dev libglm-dev librecast-dev libbullet-dev libsqlite3-dev
-  nlohmann-json3-dev libpugixml-dev libstb-dev fonts-dejavu-core
+  nlohmann-json3-dev libpugixml-dev libstb-dev libcli11-dev fonts-dejavu-core
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libgl1-mesa-dri libegl-mesa0 xvfb
 )

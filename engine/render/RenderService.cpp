@@ -288,7 +288,12 @@ void RenderService::Draw() {
 
     for (const std::string& path : screenshots_) {
         std::string error;
-        if (!window_->ReadPixels().SavePng(path, &error)) Log::Error("Screenshot not saved: " + error);
+        if (window_->ReadPixels().SavePng(path, &error)) {
+            ++screenshotsWritten_;
+        } else {
+            lastScreenshotError_ = error;
+            Log::Error("Screenshot not saved: " + error);
+        }
     }
     screenshots_.clear();
     window_->Swap();
