@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Enum.h"
+#include "engine/physics/Bounds.h"
 #include "engine/render/MeshKind.h"
 #include "engine/render/Renderer.h"
 
@@ -17,6 +18,10 @@ public:
     }
 
     void CollectDrawItems(std::vector<internal::DrawItem>& out) const override;
+    // The box around the mesh in its object's own space, before the object's scale.
+    Bounds localBounds() const;
+    // The world box around the mesh as its object is placed now.
+    Bounds bounds() const;
 };
 
 }  // namespace engine
