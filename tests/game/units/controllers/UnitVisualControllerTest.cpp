@@ -3,10 +3,21 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
 #include "engine/animation/Animator.h"
 #include "engine/core/LoadError.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderService.h"
+#include "engine/render/Texture2D.h"
 #include "game/BattleFixture.h"
+#include "game/MatchRunner.h"
 #include "game/core/Platform.h"
 #include "game/units/controllers/ArcherVisualManagement.h"
 
@@ -151,5 +162,127 @@ TEST_F(StructureRubble, ADestroyedTowerLeavesRubbleWhereItStood) {
     EXPECT_EQ(rubble->transform().parent(), &red->transform()) << "part of the level, not of the tower";
     EXPECT_GE(rubble->GetComponentsInChildren<MeshRenderer>().size(), 5u);
 }
+
+// Hue in degrees, saturation and value of a colour, each channel 0..1.
+struct Hsv {
+    float hue, saturation, value;
+};
+
+Hsv ToHsv(float r, float g, float b) {
+    float high = std::max({r, g, b}), low = std::min({r, g, b}), span = high - low;
+    float hue = 0.0f;
+    if (span > 0.0f) {
+        if (high == r)
+            hue = 60.0f * std::fmod((g - b) / span + 6.0f, 6.0f);
+        else if (high == g)
+            hue = 60.0f * ((b - r) / span + 2.0f);
+        else
+            hue = 60.0f * ((r - g) / span + 4.0f);
+    }
+    return {hue, high > 0.0f ? span / high : 0.0f, high};
+}
+
+float HueDistance(float a, float b) {
+    float d = std::fabs(a - b);
+    return std::min(d, 360.0f - d);
+}
+
+struct Look {
+    int levelIndex;
+    const char* name;
+};
+
+// Each main level's look, rendered with both team palettes.
+class TeamColours : public EngineTest, public ::testing::WithParamInterface<Look> {
+protected:
+    static constexpr int kWidth = 270, kHeight = 480;  // small: the colours, not the detail, count
+    ApplicationOptions Options() override {
+        ApplicationOptions o;
+        o.screenWidth = kWidth;
+        o.screenHeight = kHeight;
+        return o;
+    }
+    std::shared_ptr<Texture2D> Shot() {
+        std::filesystem::path png = std::filesystem::temp_directory_path() /
+                                    ("lanesiege-team-colours-" + std::to_string(::getpid()) + ".png");
+        EXPECT_TRUE(RenderService::Current().SaveScreenshot(png.string()));
+        Frames(1);
+        auto image = Texture2D::LoadFromFile(png.string());
+        std::filesystem::remove(png);
+        return image;
+    }
+    std::vector<UnitVisualController*> Visuals(TeamID team) {
+        std::vector<UnitVisualController*> out;
+        for (auto& [id, t] : GameController::Instance()->teamControllers)
+            if (id == team)
+                for (auto& u : t->units)
+                    if (u && u->visualCon) out.push_back(u->visualCon.get());
+        return out;
+    }
+    void Dress(TeamID team, const std::string& palette) {
+        std::vector<AssetRef<Material>> mats;
+        for (const char* group : {"base", "dark", "light", "wall"})
+            mats.push_back(LoadAsset<Material>("materials/" + palette + "_" + group + ".json"));
+        for (UnitVisualController* v : Visuals(team)) v->Init(*v->unit, mats);
+    }
+    // The colour the team's main-colour parts show: the mean of the pixels that change when they hide.
+    Hsv Shown(TeamID team, const Texture2D& whole) {
+        std::vector<Renderer*> parts;
+        for (UnitVisualController* v : Visuals(team))
+            for (auto& r : v->baseColorRends)
+                if (r) parts.push_back(r.get());
+        for (Renderer* r : parts) r->SetEnabled(false);
+        auto without = Shot();
+        for (Renderer* r : parts) r->SetEnabled(true);
+        double sum[3] = {0, 0, 0};
+        int n = 0;
+        for (size_t i = 0; i < whole.GetPixels().size(); ++i) {
+            Texture2D::Pixel a = whole.GetPixels()[i], b = without->GetPixels()[i];
+            if (a == b) continue;
+            sum[0] += a.r;
+            sum[1] += a.g;
+            sum[2] += a.b;
+            ++n;
+        }
+        EXPECT_GT(n, 100) << "the team's parts show";
+        if (n == 0) return {};
+        return ToHsv(float(sum[0] / n / 255), float(sum[1] / n / 255), float(sum[2] / n / 255));
+    }
+};
+
+TEST_P(TeamColours, BlueAndRedStayApartUnderTheLevelsLightInBothPalettes) {
+    MatchRunner::Options level;
+    level.levelIndex = GetParam().levelIndex;
+    std::string error;
+    ASSERT_TRUE(MatchRunner::Load(*app, level, error)) << error;
+    Frames(1);
+    WindowOptions w;
+    w.offscreen = true;
+    w.width = kWidth;
+    w.height = kHeight;
+    if (!RenderService::Current().OpenWindow(w, &error)) GTEST_SKIP() << "no offscreen GL context: " << error;
+    struct Palette {
+        const char *blue, *red;
+    };
+    for (Palette palette : {Palette{"blue", "red"}, Palette{"colorblind_blue", "colorblind_orange"}}) {
+        SCOPED_TRACE(palette.red);
+        Dress(TeamID::BLUE, palette.blue);
+        Dress(TeamID::RED, palette.red);
+        Frames(1);
+        auto whole = Shot();
+        ASSERT_TRUE(whole);
+        Hsv blue = Shown(TeamID::BLUE, *whole), red = Shown(TeamID::RED, *whole);
+        EXPECT_GT(HueDistance(blue.hue, red.hue), 90.0f) << blue.hue << " against " << red.hue;
+        for (Hsv team : {blue, red}) {
+            EXPECT_GT(team.saturation, 0.45f) << "washed out at hue " << team.hue;
+            EXPECT_GT(team.value, 0.4f) << "too dark to tell at hue " << team.hue;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(MainLevels, TeamColours,
+                         ::testing::Values(Look{4, "meadow"}, Look{5, "desert"}, Look{6, "snow"},
+                                           Look{7, "dusk"}, Look{8, "volcanic"}, Look{9, "night"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
