@@ -81,7 +81,7 @@ void GameController::SelectMatchUp() {
 void GameController::Start() {
     navMeshSurface = internal::AddNavMeshSurface(gameObject());
     if (navMeshSurface)
-        engine::Log::Info(navMeshSurface->gameObject().name + " (NavMeshSurface)");
+        engine::Log::Routine(navMeshSurface->gameObject().name + " (NavMeshSurface)");
     else
         engine::Log::Info("no navmesh found");
     TutorialController* tut = tutCon.get();

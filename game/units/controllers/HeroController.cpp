@@ -43,7 +43,7 @@ void HeroController::EarnCoins(int amount) {
 int HeroController::GetBountyForHeroDeath() const {
     UnitController* u = unit.get();
     int amount = (u ? u->baseBounty : 0) + xpPerLevel * _level;
-    engine::Log::Info("hero death bounty" + std::to_string(amount));
+    engine::Log::Routine("hero death bounty" + std::to_string(amount));
     return amount;
 }
 
