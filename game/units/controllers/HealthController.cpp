@@ -106,16 +106,13 @@ void HealthController::MeasureModel(const UnitController& owner) {
     engine::Matrix4x4 toUnit = owner.transform().worldToLocalMatrix();
     engine::Vector3 low, high;
     for (engine::MeshRenderer* r : visuals->gameObject().GetComponentsInChildren<engine::MeshRenderer>()) {
-        engine::Bounds local = r->localBounds();
         engine::Matrix4x4 m = toUnit * r->transform().localToWorldMatrix();
-        for (float x : {local.min().x, local.max().x})
-            for (float y : {local.min().y, local.max().y})
-                for (float z : {local.min().z, local.max().z}) {
-                    engine::Vector3 p = m.MultiplyPoint3x4({x, y, z});
-                    low = outline_.empty() ? p : engine::Vector3::Min(low, p);
-                    high = outline_.empty() ? p : engine::Vector3::Max(high, p);
-                    outline_.push_back(p);
-                }
+        for (engine::Vector3 corner : r->localOutline()) {
+            engine::Vector3 p = m.MultiplyPoint3x4(corner);
+            low = outline_.empty() ? p : engine::Vector3::Min(low, p);
+            high = outline_.empty() ? p : engine::Vector3::Max(high, p);
+            outline_.push_back(p);
+        }
     }
     modelTop_ = {(low.x + high.x) * 0.5f, high.y, (low.z + high.z) * 0.5f};
 }

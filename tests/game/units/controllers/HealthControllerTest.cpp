@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ProceduralMesh.h"
 #include "engine/render/RenderService.h"
 #include "engine/ui/RectTransform.h"
 #include "game/GameController.h"
@@ -31,15 +32,14 @@ struct ScreenBox {
     }
 };
 
-// Every corner of every part of the model, on screen.
+// Every vertex of every part of the model, on screen.
 ScreenBox ModelOnScreen(const UnitController& unit, const Camera& camera) {
     ScreenBox box;
     for (MeshRenderer* r : unit.visualCon->gameObject().GetComponentsInChildren<MeshRenderer>()) {
-        Bounds b = r->localBounds();
-        for (float x : {b.min().x, b.max().x})
-            for (float y : {b.min().y, b.max().y})
-                for (float z : {b.min().z, b.max().z})
-                    box.Add(camera.WorldToScreenPoint(r->transform().TransformPoint({x, y, z})));
+        Matrix4x4 m = r->transform().localToWorldMatrix();
+        for (const auto& v : internal::BuildProceduralMesh(r->mesh).vertices)
+            box.Add(
+                camera.WorldToScreenPoint(m.MultiplyPoint3x4({v.position.x, v.position.y, v.position.z})));
     }
     return box;
 }
@@ -94,7 +94,7 @@ TEST_P(HealthBarPlacement, EveryBarSitsAboveItsUnitAndInsideTheScreen) {
         SCOPED_TRACE(unit->gameObject().name);
         ScreenBox model = ModelOnScreen(*unit, *camera), shown = BarOnScreen(*bar, *camera);
         EXPECT_GE(shown.bottom, model.top - 0.5f) << "the bar clears the model";
-        EXPECT_LT(shown.bottom, model.top + 0.05f * height) << "and stays close to it";
+        EXPECT_LT(shown.bottom, model.top + 0.01f * height) << "and stays close to it";
         float middle = (shown.left + shown.right) * 0.5f;
         EXPECT_GT(middle, model.left);
         EXPECT_LT(middle, model.right);
