@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "engine/core/Fields.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/RenderItems.h"
 
 namespace engine {
@@ -77,6 +78,7 @@ std::vector<Vector3> Outline(MeshKind kind) {
 }  // namespace
 
 const std::vector<Vector3>& MeshRenderer::localOutline() const {
+    if (shown_ && !shown_->vertices.empty()) return shown_->vertices;
     static const std::array<std::vector<Vector3>, kMeshKindCount> outlines = [] {
         std::array<std::vector<Vector3>, kMeshKindCount> all;
         for (int k = 0; k < kMeshKindCount; ++k)
@@ -86,21 +88,27 @@ const std::vector<Vector3>& MeshRenderer::localOutline() const {
     return outlines[static_cast<size_t>(mesh)];
 }
 
-Bounds MeshRenderer::localBounds() const { return Bounds(Vector3::zero(), HalfSize(mesh) * 2.0f); }
+Bounds MeshRenderer::localBounds() const {
+    if (!shown_ || shown_->vertices.empty()) return Bounds(Vector3::zero(), HalfSize(mesh) * 2.0f);
+    Bounds b(shown_->vertices.front(), Vector3::zero());
+    for (Vector3 v : shown_->vertices) b.Encapsulate(v);
+    return b;
+}
 
 Bounds MeshRenderer::bounds() const {
-    Vector3 h = HalfSize(mesh);
+    Bounds local = localBounds();
     Matrix4x4 m = transform().localToWorldMatrix();
-    Bounds b(m.MultiplyPoint3x4(-h), Vector3::zero());
-    for (float x : {-h.x, h.x})
-        for (float y : {-h.y, h.y})
-            for (float z : {-h.z, h.z}) b.Encapsulate(m.MultiplyPoint3x4({x, y, z}));
+    Bounds b(m.MultiplyPoint3x4(local.min()), Vector3::zero());
+    for (float x : {local.min().x, local.max().x})
+        for (float y : {local.min().y, local.max().y})
+            for (float z : {local.min().z, local.max().z}) b.Encapsulate(m.MultiplyPoint3x4({x, y, z}));
     return b;
 }
 
 void MeshRenderer::CollectDrawItems(std::vector<internal::DrawItem>& out) const {
     internal::DrawItem item = internal::ItemFromMaterial(DrawMaterial());
     item.mesh = mesh;
+    item.customMesh = shown_.get();
     item.model = internal::ToGlm(transform().localToWorldMatrix());
     item.castShadows = castShadows;
     item.receiveShadows = receiveShadows;

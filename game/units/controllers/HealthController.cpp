@@ -117,15 +117,21 @@ void HealthController::MeasureModel(const UnitController& owner) {
     modelTop_ = {(low.x + high.x) * 0.5f, high.y, (low.z + high.z) * 0.5f};
 }
 
-float HealthController::ModelTopOnScreen(const engine::Matrix4x4& toScreen) const {
-    float highest = -1e30f;
+engine::Rect HealthController::ModelOnScreen(const engine::Matrix4x4& toScreen) const {
+    const float(&m)[4][4] = toScreen.m;
+    float left = 1e30f, right = -1e30f, bottom = 1e30f, top = -1e30f;
     for (const engine::Vector3& p : outline_) {
-        const float(&m)[4][4] = toScreen.m;
         float w = m[0][3] * p.x + m[1][3] * p.y + m[2][3] * p.z + m[3][3];
         if (w <= 0.0f) continue;  // behind the camera
-        highest = std::max(highest, (m[0][1] * p.x + m[1][1] * p.y + m[2][1] * p.z + m[3][1]) / w);
+        float x = (m[0][0] * p.x + m[1][0] * p.y + m[2][0] * p.z + m[3][0]) / w;
+        float y = (m[0][1] * p.x + m[1][1] * p.y + m[2][1] * p.z + m[3][1]) / w;
+        left = std::min(left, x);
+        right = std::max(right, x);
+        bottom = std::min(bottom, y);
+        top = std::max(top, y);
     }
-    return highest;
+    if (left > right) return {};
+    return {left, bottom, right - left, top - bottom};
 }
 
 engine::Vector3 HealthController::BarPosition(const engine::Camera& camera, engine::Vector2 half) const {
@@ -138,11 +144,12 @@ engine::Vector3 HealthController::BarPosition(const engine::Camera& camera, engi
     if (anchor.z <= 0.0f || perMetre <= 0.0f) return top;
 
     // Over the middle of the model, the bar's lower edge half a bar above the model's highest pixel.
-    float barY =
-        ModelTopOnScreen(camera.worldToScreenMatrix() * self.localToWorldMatrix()) + half.y * perMetre * 2.0f;
-    float barX = anchor.x;
+    engine::Rect model = ModelOnScreen(camera.worldToScreenMatrix() * self.localToWorldMatrix());
+    float barX = anchor.x, barY = model.yMax() + half.y * perMetre * 2.0f;
+    // While any of the model shows, so does its bar.
     float w = static_cast<float>(camera.pixelWidth()), h = static_cast<float>(camera.pixelHeight());
-    if (anchor.x >= 0.0f && anchor.x <= w && anchor.y >= 0.0f && anchor.y <= h) {
+    if (model.width > 0.0f && model.xMax() >= 0.0f && model.xMin() <= w && model.yMax() >= 0.0f &&
+        model.yMin() <= h) {
         float mx = w * kSideMargin + half.x * perMetre, my = h * kEdgeMargin + half.y * perMetre;
         barX = ClampCentre(barX, mx, w - mx);
         barY = ClampCentre(barY, my, h - my);
@@ -153,12 +160,12 @@ engine::Vector3 HealthController::BarPosition(const engine::Camera& camera, engi
 void HealthController::LateUpdate() {
     ZELK::HPBarChunked* bar = healthBar.get();
     if (!bar) return;
-    engine::Camera* camera = internal::MainCamera();
+    engine::Camera* camera = platform::MainCamera();
     if (!camera) return;
     engine::Transform& t = bar->transform();
     t.SetRotation(camera->transform().rotation());
     // A projection per corner of the model: only for frames that are drawn.
-    if (outline_.empty() || !internal::FrameIsDrawn()) return;
+    if (outline_.empty() || !platform::FrameIsDrawn()) return;
     engine::Vector2 half;
     if (auto* rect = bar->GetComponent<engine::RectTransform>()) {
         engine::Vector3 scale = t.lossyScale();

@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/ui/Rect.h"
 
 namespace engine {
 class Camera;
@@ -52,8 +53,9 @@ private:
     void LoadBar();
     void MeasureModel(const UnitController& owner);
     engine::Vector3 BarPosition(const engine::Camera& camera, engine::Vector2 barHalfSize) const;
-    // The highest pixel row of the model's outline, through a unit-space-to-screen matrix.
-    float ModelTopOnScreen(const engine::Matrix4x4& toScreen) const;
+    // The pixels the model's outline covers, through a unit-space-to-screen matrix; empty when all of
+    // it is behind the camera.
+    engine::Rect ModelOnScreen(const engine::Matrix4x4& toScreen) const;
     // The corners of the model's parts at rest and the top of its middle, in the unit's own space;
     // empty without a model.
     std::vector<engine::Vector3> outline_;

@@ -17,6 +17,7 @@
 #include "engine/render/RenderService.h"
 #include "engine/render/Texture2D.h"
 #include "game/BattleFixture.h"
+#include "game/HeroCamera.h"
 #include "game/MatchRunner.h"
 #include "game/core/Platform.h"
 #include "game/units/controllers/ArcherVisualManagement.h"
@@ -76,7 +77,7 @@ void ExpectSameLook(const UnitController& reused, const UnitController& fresh, c
 class PooledUnitLooks : public Battle, public ::testing::WithParamInterface<const char*> {
 protected:
     UnitController* Take(const PrefabRef& templ, Vector3 at) {
-        GameObject* go = ::internal::PoolInstantiate(templ, at, Quaternion::Euler(0, 180, 0));
+        GameObject* go = platform::PoolInstantiate(templ, at, Quaternion::Euler(0, 180, 0));
         auto* unit = go ? go->GetComponent<UnitController>() : nullptr;
         if (unit) unit->Init(TeamID::RED);
         return unit;
@@ -255,6 +256,7 @@ TEST_P(TeamColours, BlueAndRedStayApartUnderTheLevelsLightInBothPalettes) {
     level.levelIndex = GetParam().levelIndex;
     std::string error;
     ASSERT_TRUE(MatchRunner::Load(*app, level, error)) << error;
+    for (HeroCamera* follow : FindObjectsOfType<HeroCamera>()) follow->SetEnabled(false);  // the whole field
     Frames(1);
     WindowOptions w;
     w.offscreen = true;
