@@ -168,7 +168,7 @@ struct Parser {
             ->needs(shot);
         app.add_option("--log-level", cl.logLevel,
                        "lowest level of log lines on the terminal: error, warning, info or debug (info "
-                       "with the routine lines of every unit, spawn and bake)")
+                       "with the routine lines of units, spawns, bakes and card deals)")
             ->type_name("LEVEL")
             ->check(OneOf({"error", "warning", "info", "debug"}));
         app.footer(

@@ -18,8 +18,8 @@ public:
     using Sink = std::function<void(LogLevel, const std::string&)>;
 
     static void Info(std::string_view text);
-    // An information line of routine chatter, one per unit, spawn or bake: other sinks see an ordinary
-    // information line, the terminal shows it only with SetTerminalShowsRoutine.
+    // An information line of routine chatter, one per unit, spawn, bake or card deal: other sinks see an
+    // ordinary information line, the terminal shows it only with SetTerminalShowsRoutine.
     static void Routine(std::string_view text);
     static void Warning(std::string_view text);
     static void Error(std::string_view text);
