@@ -280,8 +280,10 @@ void RenderService::DrawCameras(int w, int h) {
     cameraWalk_.clear();
     for (const Ref<Camera>& c : cameras_)
         if (Camera* cam = c.get(); cam && cam->isActiveAndEnabled()) cameraWalk_.push_back(cam);
-    std::stable_sort(cameraWalk_.begin(), cameraWalk_.end(),
-                     [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    // By depth, ties in registration order: an insertion sort, as cameras are few and it needs no buffer.
+    for (size_t i = 1; i < cameraWalk_.size(); ++i)
+        for (size_t j = i; j > 0 && cameraWalk_[j]->depth < cameraWalk_[j - 1]->depth; --j)
+            std::swap(cameraWalk_[j], cameraWalk_[j - 1]);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (cameraWalk_.empty() || cameraWalk_.front()->clearFlags != CameraClearFlags::SolidColor) {
         glViewport(0, 0, w, h);

@@ -62,8 +62,9 @@ TEST_P(ProceduralMeshCases, KnowsABoxAroundItselfWithoutBeingBuilt) {
                 EXPECT_NEAR(m.boundsMax[k], known.max[k], 1e-5f) << "axis " << k;
             }
         }
-        if (d != MeshDetail::Full)
+        if (d != MeshDetail::Full) {
             EXPECT_EQ(HasDetailLevels(c.kind), m.indices.size() < BuildProceduralMesh(c.kind).indices.size());
+        }
     }
 }
 
