@@ -1,27 +1,36 @@
 #pragma once
-#include <optional>
+#include <cstdint>
 #include <string>
 
 // What the player or a test asked for on the command line.
 struct CommandLine {
+    // Level indices run 0..kMaxLevelIndex; past the built levels the main levels repeat.
+    static constexpr int kMaxLevelIndex = 999999;
+    // Game seconds a headless level may last at most (a day).
+    static constexpr double kMaxGameSeconds = 86400;
+    static constexpr int kMaxFrames = 100000000;
+
     bool headless = false;
     bool autoplay = false;
     bool offscreen = false;
     bool help = false;
     uint32_t seed = 1;
     bool seedGiven = false;
-    int level = -1;  // -1: the saved progress decides
+    int level = -1;   // -1: the saved progress decides
     int frames = -1;  // -1: until the level ends (headless) or the window closes
     double maxGameSeconds = 1800;
     std::string dataDir;
     std::string assetDir;
+    std::string scene;  // a scene under assets/scenes/, by name without ".json"; empty: the build's scenes
+    std::string hero;   // robin, merlin or arthur; empty: the saved choice
+    std::string logLevel = "info";
     int screenWidth = 1080;
     int screenHeight = 1920;
     bool screenGiven = false;
     std::string screenshot;
     int atFrame = -1;
 
-    // Parses argv; on a bad flag returns an error line naming it.
-    static std::optional<std::string> Parse(int argc, char** argv, CommandLine& out);
-    static const char* Usage();
+    // Parses argv; on a bad flag returns false with one error line naming it in `error`.
+    static bool Parse(int argc, char** argv, CommandLine& out, std::string* error);
+    static std::string Usage();
 };

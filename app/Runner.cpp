@@ -1,21 +1,28 @@
 #include "app/Runner.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <memory>
 #include <string>
+#include <system_error>
+#include <thread>
 
+#include "app/autoplay/Autoplayer.h"
 #include "engine/core/Application.h"
 #include "engine/core/AssetStore.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderService.h"
 #include "engine/storage/StorageService.h"
+#include "game/GameController.h"
+#include "game/HeroID.h"
 #include "game/MatchRunner.h"
-#include "engine/core/Scene.h"
-#include "engine/core/Time.h"
 #include "zelk/gameplay/level_management/GameLevelManager.h"
 #include "zelk/gameplay/state_management/GameStateManager.h"
 
@@ -31,6 +38,13 @@ public:
         return dt;
     }
     void Reset() { started_ = false; }
+    // Waits until a frame at this rate has passed since the last tick; a rate <= 0 does not wait.
+    void Pace(int framesPerSecond) const {
+        if (!started_ || framesPerSecond <= 0) return;
+        auto frame = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<double>(1.0 / framesPerSecond));
+        std::this_thread::sleep_until(last_ + frame);
+    }
 
 private:
     std::chrono::steady_clock::time_point last_;
@@ -50,114 +64,220 @@ engine::ApplicationOptions OptionsFrom(const CommandLine& cl, bool headless) {
     return o;
 }
 
+engine::LogLevel LogLevelOf(const std::string& name) {
+    if (name == "error") return engine::LogLevel::Error;
+    if (name == "warning") return engine::LogLevel::Warning;
+    return engine::LogLevel::Info;
+}
+
+// A data folder asked for by name must be one the game can keep progress in, before anything starts.
+bool DataFolderUsable(const std::string& folder, std::string* error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path path(folder);
+    fs::create_directories(path, ec);
+    if (ec || !fs::is_directory(path)) {
+        *error = "lanesiege: --data-dir " + folder +
+                 " cannot be used: " + (ec ? ec.message() : std::string("it is not a folder"));
+        return false;
+    }
+    if (access(path.c_str(), W_OK | X_OK) != 0) {
+        *error = "lanesiege: --data-dir " + folder + " cannot be used: it is not writable";
+        return false;
+    }
+    return true;
+}
+
+void ApplyChoices(const CommandLine& cl) {
+    if (cl.hero == "robin") GameController::PreselectHero(HeroID::Robin);
+    if (cl.hero == "merlin") GameController::PreselectHero(HeroID::Merlin);
+    if (cl.hero == "arthur") GameController::PreselectHero(HeroID::Arthur);
+}
+
 // A scene that fails to load ends the run: one error line, a non-zero exit.
 bool LoadFirstScene(engine::Application& app, const CommandLine& cl) {
-    if (cl.level >= 0) {
-        // The level manager stores a forced level as the saved progress, as its own switch does.
-        if (cl.dataDir.empty())
-            std::fprintf(stderr, "lanesiege: --level %d also becomes the saved progress of this device\n", cl.level);
-        ZELK::GameLevelManager::OverrideForceLevelNumber(cl.level + 1);
+    ApplyChoices(cl);
+    bool loaded = false;
+    if (!cl.scene.empty()) {
+        loaded = engine::SceneManager::LoadSceneFileNow("scenes/" + cl.scene + ".json");
+    } else {
+        if (cl.level >= 0) {
+            // The level manager stores a forced level as the saved progress, as its own switch does.
+            if (cl.dataDir.empty())
+                std::fprintf(stderr, "lanesiege: --level %d also becomes the saved progress of this device\n",
+                             cl.level);
+            ZELK::GameLevelManager::OverrideForceLevelNumber(cl.level + 1);
+        }
+        loaded = engine::SceneManager::LoadSceneNow(0);
     }
-    if (engine::SceneManager::LoadSceneNow(0)) return true;
+    if (loaded) return true;
     std::fprintf(stderr, "lanesiege: %s\n", app.assets().lastLoadError.c_str());
     return false;
 }
-// A headless run draws just the asked-for frame, into an offscreen window of the screen's size.
-bool TakeScreenshotNextFrame(const CommandLine& cl) {
-    auto& render = engine::RenderService::Current();
-    if (!render.hasWindow()) {
-        engine::WindowOptions w;
-        w.offscreen = true;
-        w.width = cl.screenWidth;
-        w.height = cl.screenHeight;
-        std::string error;
-        if (!render.OpenWindow(w, &error)) {
-            std::fprintf(stderr, "lanesiege: cannot draw the screenshot: %s\n", error.c_str());
-            return false;
-        }
-    }
-    return render.SaveScreenshot(cl.screenshot);
-}
-}  // namespace
 
-// Plays one level to its result (or the time limit) and prints the match summary.
+// The built-in player's pointer replaces the platform's for the whole run.
+std::unique_ptr<Autoplayer> StartAutoplay(const CommandLine& cl) {
+    if (!cl.autoplay) return nullptr;
+    std::unique_ptr<Autoplayer> player = Autoplayer::For(cl.scene);
+    if (!player) {
+        engine::Log::Warning("--autoplay: no built-in player for this scene; the pointer stays still");
+        return nullptr;
+    }
+    Autoplayer* raw = player.get();
+    engine::InputService::Current().SetScriptedSource([raw] { return raw->NextSample(); });
+    return player;
+}
+
+// The one screenshot a run asks for. A headless run opens an offscreen window just for that frame and
+// closes it after, so no other frame is drawn.
+class Screenshot {
+public:
+    explicit Screenshot(const CommandLine& cl) : cl_(cl) {}
+    bool wanted() const { return !cl_.screenshot.empty(); }
+    bool done() const { return state_ == State::Done; }
+
+    // Before the frame to be pictured.
+    bool Request(std::string* error) {
+        auto& render = engine::RenderService::Current();
+        if (!render.hasWindow()) {
+            engine::WindowOptions w;
+            w.offscreen = true;
+            w.width = cl_.screenWidth;
+            w.height = cl_.screenHeight;
+            std::string why;
+            if (!render.OpenWindow(w, &why)) {
+                *error = "lanesiege: --screenshot " + cl_.screenshot + ": cannot draw: " + why;
+                return false;
+            }
+            openedWindow_ = true;
+        }
+        written_ = render.screenshotsWritten();
+        render.SaveScreenshot(cl_.screenshot);
+        state_ = State::Requested;
+        return true;
+    }
+
+    // After that frame: was the picture written?
+    bool Check(std::string* error) {
+        if (state_ != State::Requested) return true;
+        auto& render = engine::RenderService::Current();
+        state_ = State::Done;
+        bool ok = render.screenshotsWritten() > written_;
+        if (openedWindow_) render.CloseWindow();
+        if (!ok)
+            *error = "lanesiege: --screenshot " + cl_.screenshot +
+                     " was not written: " + render.lastScreenshotError();
+        return ok;
+    }
+
+    std::string NeverTaken(const std::string& why) const {
+        return "lanesiege: --screenshot " + cl_.screenshot + " was not taken: " + why;
+    }
+
+private:
+    enum class State { Waiting, Requested, Done };
+    const CommandLine& cl_;
+    State state_ = State::Waiting;
+    bool openedWindow_ = false;
+    int written_ = 0;
+};
+
+int Fail(const std::string& line, int code = 1) {
+    std::fprintf(stderr, "%s\n", line.c_str());
+    return code;
+}
+
+// Plays one level to its result (or the time limit) and prints the match summary. --at-frame counts frames
+// of play.
 int PlayLevelHeadless(engine::Application& app, const CommandLine& cl) {
+    ApplyChoices(cl);
     MatchRunner::Options run;
     run.levelIndex = cl.level;
     run.maxGameSeconds = static_cast<float>(cl.maxGameSeconds);
     std::string error;
-    if (!MatchRunner::Load(app, run, error)) {
-        std::fprintf(stderr, "lanesiege: %s\n", app.assets().lastLoadError.empty() ? error.c_str() : app.assets().lastLoadError.c_str());
-        return 1;
-    }
-    if (!cl.screenshot.empty()) {
-        // The shot is taken at the asked-for frame of play, or at the end.
-        int at = cl.atFrame;
-        MatchSummary summary;
-        if (at >= 0) {
-            app.RunFrames(std::max(0, at - engine::Time::frameCount() - 1));
-            if (!TakeScreenshotNextFrame(cl)) return 1;
-        }
-        summary = MatchRunner::Play(app, run);
-        if (at < 0 && TakeScreenshotNextFrame(cl)) app.Step();
-        std::fputs(summary.ToText().c_str(), stdout);
-        return 0;
+    if (!MatchRunner::Load(app, run, error))
+        return Fail("lanesiege: " +
+                    (app.assets().lastLoadError.empty() ? error : app.assets().lastLoadError));
+    std::unique_ptr<Autoplayer> player = StartAutoplay(cl);
+    Screenshot shot(cl);
+    bool shotFailed = false;
+    if (shot.wanted() && cl.atFrame >= 0) {
+        run.beforeFrame = [&](int frame) {
+            if (frame == cl.atFrame + 1 && !shot.Check(&error)) shotFailed = true;
+            if (frame == cl.atFrame && !shot.Request(&error)) shotFailed = true;
+        };
     }
     MatchSummary summary = MatchRunner::Play(app, run);
     std::fputs(summary.ToText().c_str(), stdout);
+    if (shot.wanted()) {
+        if (cl.atFrame < 0 && shot.Request(&error)) app.Step();
+        if (!shot.Check(&error) || shotFailed) return Fail(error);
+        if (!shot.done())
+            return Fail(shot.NeverTaken("the match ended after " + std::to_string(summary.frames) +
+                                        " frames of play, before --at-frame " + std::to_string(cl.atFrame)));
+    }
     return 0;
 }
 
+bool StepChecked(engine::Application& app, std::string* error) {
+    app.Step();
+    if (app.assets().lastLoadError.empty()) return true;
+    *error = "lanesiege: " + app.assets().lastLoadError;
+    return false;
+}
+}  // namespace
+
 int RunHeadless(const CommandLine& cl) {
-    engine::Log::SetTerminalMinimumLevel(engine::LogLevel::Info);
+    engine::Log::SetTerminalMinimumLevel(LogLevelOf(cl.logLevel));
+    std::string error;
+    if (!cl.dataDir.empty() && !DataFolderUsable(cl.dataDir, &error)) return Fail(error, 2);
     engine::Application app(OptionsFrom(cl, true));
     if (cl.level >= 0 && cl.frames < 0) return PlayLevelHeadless(app, cl);
     if (!LoadFirstScene(app, cl)) return 1;
-    int frames = cl.frames >= 0 ? cl.frames : static_cast<int>(cl.maxGameSeconds / app.options().frameStep);
-    int shotFrame = cl.screenshot.empty() ? -1 : (cl.atFrame >= 0 ? cl.atFrame : frames);
-    for (int i = 0; i < frames && !app.quitRequested(); ++i) {
-        if (engine::Time::frameCount() + 1 == shotFrame && !TakeScreenshotNextFrame(cl)) return 1;
-        app.Step();
-        if (!app.assets().lastLoadError.empty()) {
-            std::fprintf(stderr, "lanesiege: %s\n", app.assets().lastLoadError.c_str());
-            return 1;
-        }
+    std::unique_ptr<Autoplayer> player = StartAutoplay(cl);
+    long long frames =
+        cl.frames >= 0 ? cl.frames : static_cast<long long>(cl.maxGameSeconds / app.options().frameStep);
+    long long shotFrame = cl.atFrame >= 0 ? cl.atFrame : frames;
+    Screenshot shot(cl);
+    for (long long i = 0; i < frames && !app.quitRequested(); ++i) {
+        if (shot.wanted() && engine::Time::frameCount() + 1 == shotFrame && !shot.Request(&error))
+            return Fail(error);
+        if (!StepChecked(app, &error)) return Fail(error);
+        if (!shot.Check(&error)) return Fail(error);
     }
     std::printf("frames: %d, game seconds: %.2f, scene: %s, game state: %s\n", engine::Time::frameCount(),
                 engine::Time::time(), engine::SceneManager::GetActiveScene().name.c_str(),
                 engine::EnumName(ZELK::GameStateManager::State()).c_str());
+    if (shot.wanted() && !shot.done()) return Fail(shot.NeverTaken("the run ended before that frame"));
     return 0;
 }
 
 int RunWindow(const CommandLine& cl) {
+    engine::Log::SetTerminalMinimumLevel(LogLevelOf(cl.logLevel));
+    std::string error;
+    if (!cl.dataDir.empty() && !DataFolderUsable(cl.dataDir, &error)) return Fail(error, 2);
     engine::ApplicationOptions options = OptionsFrom(cl, false);
-    if (cl.offscreen) {
-        // An offscreen run draws like a window but keeps the deterministic frame step.
-        options.headless = true;
-    }
+    // An offscreen run draws like a window but keeps the deterministic frame step.
+    if (cl.offscreen) options.headless = true;
     engine::Application app(options);
     auto& render = engine::RenderService::Current();
     if (!render.hasWindow()) {
         engine::WindowOptions w;
         w.offscreen = cl.offscreen;
-        if (cl.offscreen && cl.screenGiven) {
-            w.width = cl.screenWidth;
-            w.height = cl.screenHeight;
-        } else if (cl.offscreen) {
-            w.width = 540;
-            w.height = 960;
+        if (cl.offscreen) {
+            w.width = cl.screenGiven ? cl.screenWidth : 540;
+            w.height = cl.screenGiven ? cl.screenHeight : 960;
         }
-        std::string error;
-        if (!render.OpenWindow(w, &error)) {
-            std::fprintf(stderr, "lanesiege: cannot open a window: %s\n", error.c_str());
-            return 1;
-        }
+        if (!render.OpenWindow(w, &error)) return Fail("lanesiege: cannot open a window: " + error);
     }
     FrameClock clock;
     if (!cl.offscreen) app.SetFrameClock([&clock] { return clock.Tick(); });
     if (!LoadFirstScene(app, cl)) return 1;
+    std::unique_ptr<Autoplayer> player = StartAutoplay(cl);
     int shots = 0;
-    int lastFrame = cl.frames;
+    const int lastFrame = cl.frames;
+    const int shotFrame = cl.atFrame >= 0 ? cl.atFrame : lastFrame;
+    Screenshot shot(cl);
     engine::Ref<ZELK::GameStateManager> readyManager;
     while (!app.quitRequested()) {
         if (app.loopPaused()) {
@@ -166,29 +286,27 @@ int RunWindow(const CommandLine& cl) {
             SDL_Delay(30);
             continue;
         }
-        int next = engine::Time::frameCount() + 1;
-        bool shotThisFrame = !cl.screenshot.empty() &&
-                             (next == cl.atFrame || (cl.atFrame < 0 && lastFrame >= 0 && next == lastFrame));
-        if (shotThisFrame) render.SaveScreenshot(cl.screenshot);
-        app.Step();
-        if (!app.assets().lastLoadError.empty()) {
-            std::fprintf(stderr, "lanesiege: %s\n", app.assets().lastLoadError.c_str());
-            return 1;
-        }
+        if (shot.wanted() && engine::Time::frameCount() + 1 == shotFrame && !shot.Request(&error))
+            return Fail(error);
+        if (!cl.offscreen) clock.Pace(app.targetFrameRate());
+        if (!StepChecked(app, &error)) return Fail(error);
+        if (!shot.Check(&error)) return Fail(error);
         // Until the level screens exist, a level starts play by itself once it has had its first frame,
         // as headless runs do.
         ZELK::GameStateManager* manager = ZELK::GameStateManager::Instance();
-        if (manager && manager == readyManager.get() && ZELK::GameStateManager::State() == ZELK::GameState::ReadyUp)
+        if (manager && manager == readyManager.get() &&
+            ZELK::GameStateManager::State() == ZELK::GameState::ReadyUp)
             ZELK::GameStateManager::RequestSwitch(ZELK::GameState::Game);
         readyManager = manager;
-        if (engine::Input::GetKeyDown(SDLK_ESCAPE)) app.Quit();
-        if (engine::Input::GetKeyDown(SDLK_F12)) {
-            std::string path = engine::persistentDataPath() + "/screenshot_" + std::to_string(++shots) + ".png";
+        if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) app.Quit();
+        if (engine::Input::GetKeyDown(engine::KeyCode::F12)) {
+            std::string path =
+                engine::persistentDataPath() + "/screenshot_" + std::to_string(++shots) + ".png";
             render.SaveScreenshot(path);
             engine::Log::Info("screenshot saved to " + path);
         }
         if (lastFrame >= 0 && engine::Time::frameCount() >= lastFrame) break;
     }
-    if (!cl.screenshot.empty()) app.Step();  // a shot asked for on the last frame is written after it draws
+    if (shot.wanted() && !shot.done()) return Fail(shot.NeverTaken("the window closed before that frame"));
     return 0;
 }

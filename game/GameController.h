@@ -1,8 +1,8 @@
 #pragma once
-#include "engine/render/Material.h"
 #include <string>
 #include <utility>
 #include <vector>
+#include "engine/render/Material.h"
 
 #include "engine/core/Asset.h"
 #include "engine/core/Component.h"
@@ -87,6 +87,11 @@ public:
 
     static int LastSelectedHeroIndex();
     static void SetLastSelectedHeroIndex(int index);
+    // A choice made outside the game (the command line): LastSelectedHeroIndex reads it, without storing
+    // it, until the player chooses again. Lasts for one Application.
+    static void PreselectHero(HeroID hero);
+    // LastSelectedHeroIndex as a hero that exists (Robin for a stored value out of range).
+    static int PlayerHeroIndex();
 
     TeamController* TeamOf(TeamID id) const;
     void HeroSpawning();

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "game/MatchSummary.h"
@@ -15,6 +16,8 @@ public:
         int levelIndex = 4;              // 0-based level index: 0-3 tutorials, 4 on main levels
         float maxGameSeconds = 15 * 60;  // game seconds of play before the run counts as a timeout
         bool startPlay = true;           // request Game once the level is in ReadyUp
+        // Called before every frame of play with its number (1 for the first); may be empty.
+        std::function<void(int frameOfPlay)> beforeFrame;
     };
     // Needs the running Application, made with the seed and asset folder wanted. Returns false and
     // fills `error` when the level cannot be loaded.

@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, playing and testing need; only what is missing.
+# With --fuzz also clang and its libFuzzer runtime, for the fuzz targets (-DLANESIEGE_FUZZ=ON).
 set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config
   libsdl2-dev libepoxy-dev libglm-dev librecast-dev libbullet-dev libsqlite3-dev
-  nlohmann-json3-dev libpugixml-dev libstb-dev fonts-dejavu-core
+  nlohmann-json3-dev libpugixml-dev libstb-dev libcli11-dev fonts-dejavu-core
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libgl1-mesa-dri libegl-mesa0 xvfb
 )
+if [ "${1:-}" = "--fuzz" ]; then
+  packages+=(clang libclang-rt-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

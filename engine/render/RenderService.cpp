@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/input/KeyCode.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CanvasRenderer.h"
 #include "engine/render/GpuResources.h"
@@ -328,7 +329,12 @@ void RenderService::DrawInterface(int w, int h) {
 void RenderService::SaveScreenshots() {
     for (const std::string& path : screenshots_) {
         std::string error;
-        if (!window_->ReadPixels().SavePng(path, &error)) Log::Error("Screenshot not saved: " + error);
+        if (window_->ReadPixels().SavePng(path, &error)) {
+            ++screenshotsWritten_;
+        } else {
+            lastScreenshotError_ = error;
+            Log::Error("Screenshot not saved: " + error);
+        }
     }
     screenshots_.clear();
 }

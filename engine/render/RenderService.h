@@ -51,6 +51,9 @@ public:
     // The picture of this frame, saved as PNG once it is drawn (after LateUpdate). False, with a
     // warning, when there is no window to draw in.
     bool SaveScreenshot(const std::string& path);
+    // Screenshots written so far, and why the last one that failed was not.
+    int screenshotsWritten() const { return screenshotsWritten_; }
+    const std::string& lastScreenshotError() const { return lastScreenshotError_; }
 
     // The interface draws through these, back to front by order, over the scene of every frame.
     using OverlayDrawer = std::function<void(Canvas2D&)>;
@@ -99,6 +102,8 @@ private:
     std::vector<Overlay> overlays_;
     int nextOverlay_ = 1;
     std::vector<std::string> screenshots_;
+    int screenshotsWritten_ = 0;
+    std::string lastScreenshotError_;
     std::unique_ptr<internal::RenderStats> stats_;
     std::unique_ptr<internal::SceneFrame> frame_;
     // Copies to walk over, kept so that steady frames allocate nothing.

@@ -6,6 +6,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/render/Frustum.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/ShadowFit.h"
 
 namespace engine::internal {
@@ -19,7 +20,7 @@ constexpr float kTinyShadowBelowPixels = 2.0f;
 
 // Radius on screen of a round mesh [pixels]; 0 for shapes with one detail, huge at the camera.
 float ScreenRadius(const DrawItem& item, float depth, const BatchView& view) {
-    if (!HasDetailLevels(item.mesh)) return 0.0f;
+    if (item.customMesh || !HasDetailLevels(item.mesh)) return 0.0f;
     if (depth <= 1e-3f) return 1e30f;
     float across = std::max(glm::length(glm::vec3(item.model[0])), glm::length(glm::vec3(item.model[2])));
     // Cylinders and cones are straight along y; spheres and capsules curve that way too.
@@ -28,8 +29,18 @@ float ScreenRadius(const DrawItem& item, float depth, const BatchView& view) {
     return 0.5f * across * view.pixelsAtUnitDepth / depth;
 }
 
+MeshBounds CustomBounds(const Mesh& mesh) {
+    if (mesh.vertices.empty()) return {};
+    MeshBounds b{glm::vec3(1e30f), glm::vec3(-1e30f)};
+    for (const Vector3& v : mesh.vertices) {
+        b.min = glm::min(b.min, glm::vec3(v.x, v.y, v.z));
+        b.max = glm::max(b.max, glm::vec3(v.x, v.y, v.z));
+    }
+    return b;
+}
+
 void WorldBounds(const DrawItem& item, glm::vec3& min, glm::vec3& max) {
-    MeshBounds local = LocalBounds(item.mesh);
+    MeshBounds local = item.customMesh ? CustomBounds(*item.customMesh) : LocalBounds(item.mesh);
     glm::vec3 centre = glm::vec3(item.model * glm::vec4((local.min + local.max) * 0.5f, 1.0f));
     glm::vec3 half = (local.max - local.min) * 0.5f;
     glm::vec3 reach(0.0f);
@@ -38,23 +49,31 @@ void WorldBounds(const DrawItem& item, glm::vec3& min, glm::vec3& max) {
     max = centre + reach;
 }
 
-bool SameDraw(const InstanceRun& run, MeshKind mesh, MeshDetail detail, std::uint8_t variant,
-              const Texture2D* texture, SurfaceBlend blend) {
-    return run.mesh == mesh && run.detail == detail && run.variant == variant && run.texture == texture &&
-           run.blend == blend;
+// What one draw shares: everything but the copies.
+struct DrawKey {
+    MeshKind mesh;
+    const Mesh* custom;
+    MeshDetail detail;
+    std::uint8_t variant;
+    const Texture2D* texture;
+    SurfaceBlend blend;
+};
+
+bool SameDraw(const InstanceRun& run, const DrawKey& k) {
+    return run.mesh == k.mesh && run.custom == k.custom && run.detail == k.detail &&
+           run.variant == k.variant && run.texture == k.texture && run.blend == k.blend;
 }
 
 // Extends the last run by one copy at instance `index`, or starts a new one.
-void AddToRuns(std::vector<InstanceRun>& runs, std::uint32_t index, MeshKind mesh, MeshDetail detail,
-               std::uint8_t variant, const Texture2D* texture, SurfaceBlend blend) {
+void AddToRuns(std::vector<InstanceRun>& runs, std::uint32_t index, const DrawKey& k) {
     if (!runs.empty()) {
         InstanceRun& last = runs.back();
-        if (last.first + last.count == index && SameDraw(last, mesh, detail, variant, texture, blend)) {
+        if (last.first + last.count == index && SameDraw(last, k)) {
             ++last.count;
             return;
         }
     }
-    runs.push_back({mesh, detail, variant, blend, texture, index, 1});
+    runs.push_back({k.mesh, k.custom, k.detail, k.variant, k.blend, k.texture, index, 1});
 }
 
 }  // namespace
@@ -71,6 +90,7 @@ void SceneBatcher::Begin(const std::vector<DrawItem>& items, const BatchView& vi
         const DrawItem& it = items[i];
         Entry e;
         e.item = i;
+        e.custom = it.customMesh;
         e.texture = it.texture;
         WorldBounds(it, e.min, e.max);
         e.visible = frustum.Intersects(e.min, e.max);
@@ -127,6 +147,9 @@ void SceneBatcher::Finish(ShadowFit* shadow) {
 void SceneBatcher::SortEntries() {
     // Casters of one mesh and detail end up side by side, and so do copies that draw alike.
     std::sort(opaqueEntries_.begin(), opaqueEntries_.end(), [](const Entry& a, const Entry& b) {
+        // The mesh's kind sits in the key's top bits; a mesh made in code goes right under it.
+        if (a.key >> 10 != b.key >> 10) return a.key < b.key;
+        if (a.custom != b.custom) return std::less<const Mesh*>()(a.custom, b.custom);
         if (a.key != b.key) return a.key < b.key;
         if (a.texture != b.texture) return std::less<const Texture2D*>()(a.texture, b.texture);
         if (a.depth != b.depth) return a.depth < b.depth;
@@ -161,16 +184,18 @@ void SceneBatcher::GroupRuns() {
     for (const Entry& e : opaqueEntries_) {
         const DrawItem& it = (*items_)[e.item];
         if (e.visible) {
-            AddToRuns(opaque_, index, it.mesh, e.detail, e.variant, e.texture, SurfaceBlend::Opaque);
+            AddToRuns(opaque_, index,
+                      {it.mesh, e.custom, e.detail, e.variant, e.texture, SurfaceBlend::Opaque});
             ++visible_;
         }
-        if (e.casts) AddToRuns(casters_, index, it.mesh, e.shadowDetail, 0, nullptr, SurfaceBlend::Opaque);
+        if (e.casts)
+            AddToRuns(casters_, index, {it.mesh, e.custom, e.shadowDetail, 0, nullptr, SurfaceBlend::Opaque});
         ++index;
     }
     for (const Entry& e : transparentEntries_) {
         const DrawItem& it = (*items_)[e.item];
         if (e.visible) {
-            AddToRuns(transparent_, index, it.mesh, e.detail, e.variant, e.texture, it.blend);
+            AddToRuns(transparent_, index, {it.mesh, e.custom, e.detail, e.variant, e.texture, it.blend});
             ++visible_;
         }
         ++index;

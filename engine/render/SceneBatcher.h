@@ -9,8 +9,9 @@
 #include "engine/render/SceneRenderer.h"
 
 namespace engine {
+class Mesh;
 class Texture2D;
-}
+}  // namespace engine
 
 namespace engine::internal {
 
@@ -36,6 +37,7 @@ static_assert(sizeof(InstanceData) == 32 * sizeof(float));
 // One instanced draw: count copies of a mesh from instances [first, first + count).
 struct InstanceRun {
     MeshKind mesh = MeshKind::Box;
+    const Mesh* custom = nullptr;  // drawn instead of `mesh` when set
     MeshDetail detail = MeshDetail::Full;
     std::uint8_t variant = 0;  // LitVariant bits
     SurfaceBlend blend = SurfaceBlend::Opaque;
@@ -80,6 +82,7 @@ public:
 private:
     struct Entry {
         std::uint64_t key = 0;
+        const Mesh* custom = nullptr;
         const Texture2D* texture = nullptr;
         float depth = 0.0f;  // along the view, of the item's origin [m]
         std::uint32_t item = 0;

@@ -8,12 +8,14 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/trigonometric.hpp>
+#include <unordered_map>
 
 #include "engine/core/Log.h"
 #include "engine/render/GlProgram.h"
 #include "engine/render/GlTextures.h"
 #include "engine/render/GpuResources.h"
 #include "engine/render/LitPrograms.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/ProceduralMesh.h"
 #include "engine/render/SceneBatcher.h"
 #include "engine/render/ShadowFit.h"
@@ -103,6 +105,12 @@ struct SceneRenderer::Impl {
     GlProgram particle;
     int particleViewProj = -1, particleTexture = -1;
     std::array<std::array<GpuMesh, kMeshDetailCount>, kMeshKindCount> meshes{};
+    struct CustomMesh {
+        GpuMesh gpu;
+        std::uint64_t version = 0;
+        bool used = false;
+    };
+    std::unordered_map<std::uint64_t, CustomMesh> customMeshes;
     GLuint instanceBuffer = 0;
     GLsizeiptr instanceCapacity = 0;  // bytes
     struct ShadowMap {
@@ -126,6 +134,14 @@ struct SceneRenderer::Impl {
 
     ~Impl();
     GpuMesh& Mesh(MeshKind kind, MeshDetail detail);
+    GpuMesh& Mesh(const engine::Mesh& shape);
+    GpuMesh& Mesh(const InstanceRun& run) {
+        return run.custom ? Mesh(*run.custom) : Mesh(run.mesh, run.detail);
+    }
+    void DropUnusedMeshes();
+    static MeshData DataOf(const engine::Mesh& shape);
+    static void Release(GpuMesh& m);
+    void Upload(GpuMesh& m, const MeshData& data);
     void PointInstances(size_t first);
     void UploadInstances();
     void BindTexture(const Texture2D* texture, int unit) {
@@ -146,12 +162,9 @@ struct SceneRenderer::Impl {
 };
 
 SceneRenderer::Impl::~Impl() {
+    for (auto& [id, c] : customMeshes) Release(c.gpu);
     for (auto& details : meshes)
-        for (GpuMesh& m : details) {
-            glDeleteVertexArrays(1, &m.vao);
-            glDeleteBuffers(1, &m.vbo);
-            glDeleteBuffers(1, &m.ebo);
-        }
+        for (GpuMesh& m : details) Release(m);
     glDeleteBuffers(1, &instanceBuffer);
     for (ShadowMap& s : shadowMaps) {
         glDeleteFramebuffers(1, &s.fbo);
@@ -165,8 +178,63 @@ SceneRenderer::Impl::~Impl() {
 GpuMesh& SceneRenderer::Impl::Mesh(MeshKind kind, MeshDetail detail) {
     if (!HasDetailLevels(kind)) detail = MeshDetail::Full;
     GpuMesh& m = meshes[static_cast<size_t>(kind)][static_cast<size_t>(detail)];
-    if (m.vao) return m;
-    MeshData data = BuildProceduralMesh(kind, detail);
+    if (!m.vao) Upload(m, BuildProceduralMesh(kind, detail));
+    return m;
+}
+
+// A mesh made in code: uploaded on first use and again after it changes; dropped once unused.
+GpuMesh& SceneRenderer::Impl::Mesh(const engine::Mesh& shape) {
+    CustomMesh& c = customMeshes[shape.id()];
+    c.used = true;
+    if (c.gpu.vao && c.version == shape.version()) return c.gpu;
+    Release(c.gpu);
+    Upload(c.gpu, DataOf(shape));
+    c.version = shape.version();
+    return c.gpu;
+}
+
+void SceneRenderer::Impl::DropUnusedMeshes() {
+    for (auto it = customMeshes.begin(); it != customMeshes.end();) {
+        if (!it->second.used) {
+            Release(it->second.gpu);
+            it = customMeshes.erase(it);
+        } else {
+            it->second.used = false;
+            ++it;
+        }
+    }
+}
+
+MeshData SceneRenderer::Impl::DataOf(const engine::Mesh& shape) {
+    MeshData data;
+    const size_t n = shape.vertices.size();
+    data.vertices.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        const Vector3& p = shape.vertices[i];
+        Vector3 nrm = i < shape.normals.size() ? shape.normals[i] : Vector3::up();
+        Vector2 uv = i < shape.uv.size() ? shape.uv[i] : Vector2();
+        data.vertices[i] = {{p.x, p.y, p.z}, {nrm.x, nrm.y, nrm.z}, {uv.x, uv.y}};
+    }
+    // A triangle naming a vertex that is not there is left out rather than read past the list.
+    for (size_t t = 0; t + 2 < shape.triangles.size(); t += 3) {
+        int a = shape.triangles[t], b = shape.triangles[t + 1], c = shape.triangles[t + 2];
+        int count = static_cast<int>(n);
+        if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) continue;
+        data.indices.insert(data.indices.end(), {static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(b),
+                                                 static_cast<std::uint32_t>(c)});
+    }
+    return data;
+}
+
+void SceneRenderer::Impl::Release(GpuMesh& m) {
+    if (!m.vao) return;
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ebo);
+    m = {};
+}
+
+void SceneRenderer::Impl::Upload(GpuMesh& m, const MeshData& data) {
     glGenVertexArrays(1, &m.vao);
     glBindVertexArray(m.vao);
     glGenBuffers(1, &m.vbo);
@@ -194,7 +262,6 @@ GpuMesh& SceneRenderer::Impl::Mesh(MeshKind kind, MeshDetail detail) {
     }
     m.indexCount = static_cast<GLsizei>(data.indices.size());
     glBindVertexArray(0);
-    return m;
 }
 
 // Points the instance attributes of the bound vertex array at instances [first, ...).
@@ -331,6 +398,7 @@ void SceneRenderer::Draw(const SceneFrame& frame, int x, int y, int width, int h
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);
+    m.DropUnusedMeshes();
 }
 
 SceneFrameView SceneRenderer::Impl::PrepareView(const SceneFrame& frame, int width, int height) {
@@ -387,7 +455,7 @@ void SceneRenderer::Impl::DrawShadowMap(const SceneFrameView& view, RenderStats&
     glm::mat4 lightViewProj = fit.ViewProjection();
     glUniformMatrix4fv(programs.depth().lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
     for (const InstanceRun& run : batcher.casters()) {
-        GpuMesh& mesh = Mesh(run.mesh, run.detail);
+        GpuMesh& mesh = Mesh(run);
         glBindVertexArray(mesh.vao);
         PointInstances(run.first);
         glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
@@ -457,7 +525,7 @@ LitPrograms::Lit* SceneRenderer::Impl::UseVariant(std::uint8_t variant, const Sc
 
 void SceneRenderer::Impl::DrawRun(const InstanceRun& run, const SceneFrameView& view, RenderStats& stats) {
     if (!UseVariant(run.variant, view)) return;
-    GpuMesh& mesh = Mesh(run.mesh, run.detail);
+    GpuMesh& mesh = Mesh(run);
     glBindVertexArray(mesh.vao);
     BindTexture(run.texture, 0);
     PointInstances(run.first);
@@ -484,7 +552,7 @@ void SceneRenderer::Impl::DrawTransparent(const SceneFrameView& view, RenderStat
     for (const InstanceRun& run : batcher.transparent()) {
         SetBlend(run.blend == SurfaceBlend::Additive);
         // Flat pictures show from both sides, as sprites do.
-        if (run.mesh == MeshKind::Quad || run.mesh == MeshKind::Plane)
+        if (!run.custom && (run.mesh == MeshKind::Quad || run.mesh == MeshKind::Plane))
             glDisable(GL_CULL_FACE);
         else
             glEnable(GL_CULL_FACE);

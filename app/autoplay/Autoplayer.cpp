@@ -1,0 +1,20 @@
+#include "app/autoplay/Autoplayer.h"
+
+#include <map>
+
+namespace {
+std::map<std::string, Autoplayer::Factory>& Registry() {
+    static std::map<std::string, Autoplayer::Factory> scripts;
+    return scripts;
+}
+}  // namespace
+
+bool Autoplayer::Register(const std::string& scene, Factory factory) {
+    Registry()[scene] = std::move(factory);
+    return true;
+}
+
+std::unique_ptr<Autoplayer> Autoplayer::For(const std::string& scene) {
+    auto it = Registry().find(scene);
+    return it == Registry().end() ? nullptr : it->second();
+}
