@@ -25,6 +25,9 @@
 #include "game/MatchRunner.h"
 #include "game/TeamController.h"
 #include "game/TutorialController.h"
+#include "game/UpgradePanelManager.h"
+#include "game/UpgradeUIItem.h"
+#include "game/units/controllers/HeroController.h"
 #include "game/units/controllers/UnitController.h"
 #include "zelk/gameplay/state_management/GameStateManager.h"
 
@@ -81,6 +84,20 @@ int AliveMinions() {
     return n;
 }
 
+// The player takes the first card as soon as cards are dealt, so the game never waits paused.
+void TakeDealtCard() {
+    UpgradePanelManager* panel = UpgradePanelManager::Instance();
+    if (!panel || !panel->IsOpen()) return;
+    for (const auto& ref : panel->upgradeUIItems)
+        if (UpgradeUIItem* item = ref.get(); item && item->isActiveAndEnabled()) {
+            // As a tap on the card does.
+            if (HeroController* hero = item->hero.get()) hero->GetUpgraded(item->udata.type);
+            panel->Unload();
+            GameController::Instance()->GamePauseControl(false);
+            return;
+        }
+}
+
 // A level with its game running, headless until `ready` says the lane looks as wanted.
 struct Match {
     BenchFolder data;
@@ -126,9 +143,12 @@ bool LateMatch(Match& m, benchmark::State& state) {
     }
     m.StartPlay();
     float start = engine::Time::time();
-    while (RosterUnits() < 60 && engine::Time::time() - start < 900.0f &&
-           ZELK::GameStateManager::State() == ZELK::GameState::Game)
+    for (int frame = 0; RosterUnits() < 60 && engine::Time::time() - start < 900.0f && frame < 900 * 60 * 4 &&
+                        ZELK::GameStateManager::State() == ZELK::GameState::Game;
+         ++frame) {
+        TakeDealtCard();
         m.app->Step();
+    }
     return true;
 }
 
@@ -185,10 +205,12 @@ void Offscreen(benchmark::State& state) {
         long long before = gAllocations.load();
         double cpuBefore = ProcessSeconds();
         for (auto _ : state) {
-            if (drawOnly)
+            if (drawOnly) {
                 render.AfterLateUpdate();
-            else
+            } else {
+                TakeDealtCard();
                 m.app->Step();
+            }
         }
         Report(state, gAllocations.load() - before, ProcessSeconds() - cpuBefore);
     }
