@@ -57,6 +57,7 @@ void PlayWholeMatches(benchmark::State& state, int levelIndex) {
         std::unique_ptr<Autoplayer> player = Autoplayer::Seat("");
         MatchRunner::Options o;
         o.levelIndex = levelIndex;
+        o.maxGameSeconds = 30 * 60;
         auto t0 = std::chrono::steady_clock::now();
         MatchSummary s = MatchRunner::Run(*app, o);
         wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
