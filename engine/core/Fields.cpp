@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace engine::internal {
 
@@ -49,8 +51,57 @@ void ReadContext::ResolvePending() {
 double ReadNumber(const json& j, ReadContext& ctx, const std::string& path, bool integral) {
     if (!j.is_number()) ctx.Fail(path, std::string("expected a number, found ") + JsonKind(j));
     double v = j.get<double>();
-    if (integral && std::floor(v) != v) ctx.Fail(path, "expected a whole number, found " + j.dump());
+    if (integral && std::floor(v) != v) ctx.Fail(path, "expected a whole number, found " + Shown(j));
     return v;
+}
+
+long long ReadWholeNumber(const json& j, ReadContext& ctx, const std::string& path, long long lo, long long hi) {
+    if (!j.is_number()) ctx.Fail(path, std::string("expected a number, found ") + JsonKind(j));
+    auto outOfRange = [&] {
+        ctx.Fail(path, "expected a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) +
+                           ", found " + Shown(j));
+    };
+    long long v = 0;
+    if (j.is_number_unsigned()) {
+        auto u = j.get<unsigned long long>();
+        if (u > static_cast<unsigned long long>(hi)) outOfRange();
+        v = static_cast<long long>(u);
+    } else if (j.is_number_integer()) {
+        v = j.get<long long>();
+    } else {
+        double d = j.get<double>();
+        if (std::floor(d) != d) ctx.Fail(path, "expected a whole number, found " + Shown(j));
+        // Past ±2^63 a double cannot be converted; such a number is outside every range.
+        if (!(d > -9.2e18 && d < 9.2e18)) outOfRange();
+        v = static_cast<long long>(d);
+    }
+    if (v < lo || v > hi) outOfRange();
+    return v;
+}
+
+float ReadFloat(const json& j, ReadContext& ctx, const std::string& path) {
+    double v = ReadNumber(j, ctx, path, false);
+    if (std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max()))
+        ctx.Fail(path, "a number outside the range of a 32-bit float, found " + Shown(j));
+    return static_cast<float>(v);
+}
+
+std::string Shown(const json& j) {
+    std::string text = j.dump();
+    constexpr size_t kLongest = 80;
+    if (text.size() > kLongest) text = text.substr(0, kLongest) + "...";
+    return text;
+}
+
+void CheckLimit(double value, const Limit& limit, ReadContext& ctx, const std::string& path) {
+    if (limit.Contains(value)) return;
+    json shown = value;
+    ctx.Fail(path, "must be " + limit.Describe() + ", found " + Shown(shown));
+}
+
+void CheckCount(size_t count, const Limit& limit, ReadContext& ctx, const std::string& path) {
+    if (limit.Contains(static_cast<double>(count))) return;
+    ctx.Fail(path, "needs " + limit.Describe() + " entries, found " + std::to_string(count));
 }
 
 void ReadScalar(const json& j, bool& out, ReadContext& ctx, const std::string& path) {
@@ -66,8 +117,8 @@ void ReadScalar(const json& j, std::string& out, ReadContext& ctx, const std::st
 namespace {
 void ReadFloats(const json& j, float* out, size_t n, ReadContext& ctx, const std::string& path) {
     if (!j.is_array() || j.size() != n)
-        ctx.Fail(path, "expected a list of " + std::to_string(n) + " numbers, found " + j.dump());
-    for (size_t i = 0; i < n; ++i) out[i] = static_cast<float>(ReadNumber(j[i], ctx, JoinIndex(path, i), false));
+        ctx.Fail(path, "expected a list of " + std::to_string(n) + " numbers, found " + Shown(j));
+    for (size_t i = 0; i < n; ++i) out[i] = ReadFloat(j[i], ctx, JoinIndex(path, i));
 }
 }  // namespace
 
@@ -95,7 +146,7 @@ void ReadScalar(const json& j, Quaternion& out, ReadContext& ctx, const std::str
 void ReadScalar(const json& j, Color& out, ReadContext& ctx, const std::string& path) {
     if (j.is_string()) {
         if (!Color::TryParseHtml(j.get<std::string>(), out))
-            ctx.Fail(path, "expected a colour code like \"#RRGGBB\", found " + j.dump());
+            ctx.Fail(path, "expected a colour code like \"#RRGGBB\", found " + Shown(j));
         return;
     }
     if (j.is_array() && j.size() == 3) {
@@ -110,7 +161,10 @@ void ReadScalar(const json& j, Color& out, ReadContext& ctx, const std::string& 
 }
 void ReadScalar(const json& j, LayerMask& out, ReadContext& ctx, const std::string& path) {
     if (j.is_number()) {
-        out.value = static_cast<int>(ReadNumber(j, ctx, path, true));
+        // A mask of all 32 bits may be written as -1 or as 4294967295.
+        long long v = ReadWholeNumber(j, ctx, path, std::numeric_limits<int>::min(),
+                                      std::numeric_limits<std::uint32_t>::max());
+        out.value = static_cast<int>(static_cast<std::uint32_t>(v));
         return;
     }
     if (!j.is_array()) ctx.Fail(path, std::string("expected a list of layer names, found ") + JsonKind(j));

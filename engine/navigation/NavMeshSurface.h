@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 
+#include "engine/core/Limit.h"
 #include "engine/core/Component.h"
 #include "engine/core/Layers.h"
 
@@ -40,7 +41,7 @@ public:
         v("agentClimb", agentClimb);
         v("agentSlope", agentSlope);
         v("overrideVoxelSize", overrideVoxelSize);
-        v("voxelSize", voxelSize);
+        v("voxelSize", voxelSize, engine::Limit(0.01, 100));
         v("minRegionArea", minRegionArea);
     }
 

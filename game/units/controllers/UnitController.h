@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Limit.h"
 #include "engine/core/Asset.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -64,7 +65,7 @@ public:
 
     template <class V>
     void Fields(V& v) {
-        v("baseBounty", baseBounty);
+        v("baseBounty", baseBounty, engine::Limit(0, 1000000));
         v("combatProfile", combatProfile);
         v("commandsKeeper", commandsKeeper);
         v("sizeCollider", sizeCollider);
