@@ -231,7 +231,8 @@ int RunHeadless(const CommandLine& cl) {
     if (!cl.dataDir.empty() && !DataFolderUsable(cl.dataDir, &error)) return Fail(error, 2);
     engine::Application app(OptionsFrom(cl, true));
     if (app.options().readOnlyStore)
-        engine::Log::Info("--level without --data-dir: the saved progress of this device is read, not changed");
+        engine::Log::Info(
+            "--level without --data-dir: the saved progress of this device is read, not changed");
     if (cl.level >= 0 && cl.frames < 0) return PlayLevelHeadless(app, cl);
     if (!LoadFirstScene(app, cl)) return 1;
     std::unique_ptr<Autoplayer> player = StartAutoplay(cl);

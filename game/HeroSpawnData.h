@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/core/Limit.h"
 #include <vector>
+#include "engine/core/Limit.h"
 
 #include "game/HeroID.h"
 

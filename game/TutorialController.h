@@ -1,8 +1,8 @@
 #pragma once
 #include <vector>
 
-#include "engine/core/Limit.h"
 #include "engine/core/Component.h"
+#include "engine/core/Limit.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"

@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/core/Limit.h"
 #include <string>
+#include "engine/core/Limit.h"
 
 #include "game/UpgradeType.h"
 

@@ -27,8 +27,8 @@ public:
     // `asInstance`: the template is copied into the object being built, so it must be complete: one that
     // is still being built (a template inside itself, directly or through others) is a LoadError naming
     // the cycle. A field may refer to a template that is still being built.
-    GameObject* LoadTemplate(const std::string& path, const std::string& referrer, const std::string& jsonPath,
-                             bool asInstance = false);
+    GameObject* LoadTemplate(const std::string& path, const std::string& referrer,
+                             const std::string& jsonPath, bool asInstance = false);
     // An asset made in code (tests, generated content); lives as long as the store.
     template <class T>
     T* Create(const std::string& name = "") {

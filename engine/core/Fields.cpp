@@ -7,20 +7,30 @@
 
 namespace engine::internal {
 
-std::string JoinPath(const std::string& base, const std::string& key) { return base.empty() ? key : base + "." + key; }
+std::string JoinPath(const std::string& base, const std::string& key) {
+    return base.empty() ? key : base + "." + key;
+}
 std::string JoinIndex(const std::string& base, size_t i) { return base + "[" + std::to_string(i) + "]"; }
 
 const char* JsonKind(const json& j) {
     switch (j.type()) {
-        case json::value_t::null: return "null";
-        case json::value_t::object: return "an object";
-        case json::value_t::array: return "a list";
-        case json::value_t::string: return "text";
-        case json::value_t::boolean: return "true/false";
+        case json::value_t::null:
+            return "null";
+        case json::value_t::object:
+            return "an object";
+        case json::value_t::array:
+            return "a list";
+        case json::value_t::string:
+            return "text";
+        case json::value_t::boolean:
+            return "true/false";
         case json::value_t::number_integer:
-        case json::value_t::number_unsigned: return "a whole number";
-        case json::value_t::number_float: return "a number";
-        default: return "something else";
+        case json::value_t::number_unsigned:
+            return "a whole number";
+        case json::value_t::number_float:
+            return "a number";
+        default:
+            return "something else";
     }
 }
 
@@ -43,7 +53,8 @@ void ReadContext::ResolvePending() {
         GameObject* go = resolve ? resolve(objectPath) : nullptr;
         if (!go) Fail(p.jsonPath, "no object at \"" + objectPath + "\"");
         if (!p.assign(go, typeName))
-            Fail(p.jsonPath, "object \"" + objectPath + "\" has no " + (typeName.empty() ? p.want : typeName) +
+            Fail(p.jsonPath, "object \"" + objectPath + "\" has no " +
+                                 (typeName.empty() ? p.want : typeName) +
                                  (typeName.empty() || typeName == p.want ? "" : " that is a " + p.want));
     }
 }
@@ -55,7 +66,8 @@ double ReadNumber(const json& j, ReadContext& ctx, const std::string& path, bool
     return v;
 }
 
-long long ReadWholeNumber(const json& j, ReadContext& ctx, const std::string& path, long long lo, long long hi) {
+long long ReadWholeNumber(const json& j, ReadContext& ctx, const std::string& path, long long lo,
+                          long long hi) {
     if (!j.is_number()) ctx.Fail(path, std::string("expected a number, found ") + JsonKind(j));
     auto outOfRange = [&] {
         ctx.Fail(path, "expected a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) +
@@ -95,7 +107,9 @@ std::string Shown(const json& j) {
 
 void CheckLimit(double value, const Limit& limit, ReadContext& ctx, const std::string& path) {
     if (limit.Contains(value)) return;
-    json shown = value;
+    // Whole values read as whole numbers, as the file wrote them.
+    json shown = std::floor(value) == value && std::fabs(value) < 1e15 ? json(static_cast<long long>(value))
+                                                                       : json(value);
     ctx.Fail(path, "must be " + limit.Describe() + ", found " + Shown(shown));
 }
 
@@ -232,7 +246,8 @@ json WriteObjectPath(const Object* obj) {
     }
     if (!go) return obj->name;
     std::string path = go->name;
-    for (const Transform* t = go->transform().parent(); t; t = t->parent()) path = t->gameObject().name + "/" + path;
+    for (const Transform* t = go->transform().parent(); t; t = t->parent())
+        path = t->gameObject().name + "/" + path;
     return path + suffix;
 }
 

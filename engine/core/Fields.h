@@ -11,8 +11,8 @@
 
 #include "engine/core/Asset.h"
 #include "engine/core/Component.h"
-#include "engine/core/Enum.h"
 #include "engine/core/ComponentType.h"
+#include "engine/core/Enum.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Limit.h"
@@ -104,7 +104,8 @@ void ReadScalar(const json& j, LayerMask& out, ReadContext& ctx, const std::stri
 void ReadScalar(const json& j, PrefabRef& out, ReadContext& ctx, const std::string& path);
 double ReadNumber(const json& j, ReadContext& ctx, const std::string& path, bool integral);
 // A whole number from `lo` to `hi`; LoadError naming the range otherwise.
-long long ReadWholeNumber(const json& j, ReadContext& ctx, const std::string& path, long long lo, long long hi);
+long long ReadWholeNumber(const json& j, ReadContext& ctx, const std::string& path, long long lo,
+                          long long hi);
 // A number that fits a 32-bit float.
 float ReadFloat(const json& j, ReadContext& ctx, const std::string& path);
 // The JSON text of a value for an error line, cut short when long.
@@ -196,9 +197,11 @@ void ReadValue(const json& j, T& out, ReadContext& ctx, const std::string& path)
     } else if constexpr (std::is_same_v<T, bool>) {
         ReadScalar(j, out, ctx, path);
     } else if constexpr (std::is_integral_v<T>) {
-        static_assert(sizeof(T) <= sizeof(long long) && (std::is_signed_v<T> || sizeof(T) < sizeof(long long)),
-                      "whole-number fields up to 64-bit signed");
-        out = static_cast<T>(ReadWholeNumber(j, ctx, path, static_cast<long long>(std::numeric_limits<T>::min()),
+        static_assert(
+            sizeof(T) <= sizeof(long long) && (std::is_signed_v<T> || sizeof(T) < sizeof(long long)),
+            "whole-number fields up to 64-bit signed");
+        out = static_cast<T>(ReadWholeNumber(j, ctx, path,
+                                             static_cast<long long>(std::numeric_limits<T>::min()),
                                              static_cast<long long>(std::numeric_limits<T>::max())));
     } else if constexpr (std::is_same_v<T, float>) {
         out = ReadFloat(j, ctx, path);

@@ -162,7 +162,8 @@ json AssetStore::ReadJson(const std::string& path, const std::string& referrer, 
     std::string full = Resolve(path, referrer, jsonPath);
     std::error_code ec;
     if (fs::is_directory(full, ec))
-        throw LoadError(referrer.empty() ? path : referrer, jsonPath, "\"" + path + "\" is a folder, not a file");
+        throw LoadError(referrer.empty() ? path : referrer, jsonPath,
+                        "\"" + path + "\" is a folder, not a file");
     std::ifstream in(full);
     if (!in) throw LoadError(referrer.empty() ? path : referrer, jsonPath, "cannot open \"" + path + "\"");
     std::stringstream ss;
@@ -195,8 +196,8 @@ Asset* AssetStore::Load(const std::string& path, const std::string& referrer, co
     return raw;
 }
 
-GameObject* AssetStore::LoadTemplate(const std::string& path, const std::string& referrer, const std::string& jsonPath,
-                                     bool asInstance) {
+GameObject* AssetStore::LoadTemplate(const std::string& path, const std::string& referrer,
+                                     const std::string& jsonPath, bool asInstance) {
     auto building = std::find(buildingTemplates_.begin(), buildingTemplates_.end(), path);
     if (asInstance && building != buildingTemplates_.end()) {
         std::string cycle;

@@ -1,9 +1,9 @@
 #pragma once
 #include <memory>
 
-#include "engine/core/Limit.h"
 #include "engine/core/Component.h"
 #include "engine/core/Layers.h"
+#include "engine/core/Limit.h"
 
 namespace engine {
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Limit.h"
 #include "engine/core/Component.h"
 #include "engine/core/Enum.h"
+#include "engine/core/Limit.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/render/ParticleSimulation.h"

@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "engine/core/Limit.h"
 #include "engine/core/Asset.h"
+#include "engine/core/Limit.h"
 #include "engine/core/Math.h"
 #include "game/HeroID.h"
 

@@ -4,10 +4,10 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/Limit.h"
 #include "engine/core/Asset.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/Limit.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "game/TeamID.h"
