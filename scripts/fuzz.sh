@@ -29,6 +29,10 @@ seed() {
     AssetFileFuzz) cp assets/profiles/*.json assets/matchups/*.json assets/materials/b*.json "$dir"/ ;;
     LayersFileFuzz) cp assets/layers.json "$dir"/ ;;
     BuildListFuzz) cp assets/build.json "$dir"/ ;;
+    PictureFileFuzz)
+      # The game's own screenshot is a real PNG of ours.
+      build/fuzz/app/lanesiege --headless --frames 2 --screen 32x48 --screenshot "$dir/frame.png" \
+        --data-dir "$(mktemp -d)" >/dev/null 2>&1 || true ;;
     KeyValueStoreFuzz)
       local store
       store="$(mktemp -d)"
@@ -47,7 +51,7 @@ run() {
   seed "$target"
   mkdir -p "build/fuzz/findings/$target"
   local dict=()
-  [ -f fuzz/json.dict ] && case "$target" in KeyValueStoreFuzz) ;; *) dict=(-dict=fuzz/json.dict) ;; esac
+  [ -f fuzz/json.dict ] && case "$target" in KeyValueStoreFuzz | PictureFileFuzz) ;; *) dict=(-dict=fuzz/json.dict) ;; esac
   build/fuzz/fuzz/"$target" "build/fuzz/corpus/$target" "${dict[@]}" \
     -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 -max_len=65536 \
     -artifact_prefix="build/fuzz/findings/$target/" -print_final_stats=1 \
