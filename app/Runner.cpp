@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include <thread>
 
 #include "app/autoplay/Autoplayer.h"
 #include "engine/core/Application.h"
@@ -40,6 +41,13 @@ public:
         return dt;
     }
     void Reset() { started_ = false; }
+    // Waits until a frame at this rate has passed since the last tick; a rate <= 0 does not wait.
+    void Pace(int framesPerSecond) const {
+        if (!started_ || framesPerSecond <= 0) return;
+        auto frame = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<double>(1.0 / framesPerSecond));
+        std::this_thread::sleep_until(last_ + frame);
+    }
 
 private:
     std::chrono::steady_clock::time_point last_;
@@ -289,6 +297,7 @@ int RunWindow(const CommandLine& cl) {
         }
         if (shot.wanted() && engine::Time::frameCount() + 1 == shotFrame && !shot.Request(&error))
             return Fail(error);
+        if (!cl.offscreen) clock.Pace(app.targetFrameRate());
         if (!StepChecked(app, &error)) return Fail(error);
         if (!shot.Check(&error)) return Fail(error);
         // Until the level screens exist, a level starts play by itself once it has had its first frame,
@@ -298,8 +307,8 @@ int RunWindow(const CommandLine& cl) {
             ZELK::GameStateManager::State() == ZELK::GameState::ReadyUp)
             ZELK::GameStateManager::RequestSwitch(ZELK::GameState::Game);
         readyManager = manager;
-        if (engine::Input::GetKeyDown(SDLK_ESCAPE)) app.Quit();
-        if (engine::Input::GetKeyDown(SDLK_F12)) {
+        if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) app.Quit();
+        if (engine::Input::GetKeyDown(engine::KeyCode::F12)) {
             std::string path =
                 engine::persistentDataPath() + "/screenshot_" + std::to_string(++shots) + ".png";
             render.SaveScreenshot(path);

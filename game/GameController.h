@@ -91,6 +91,8 @@ public:
     // A choice made outside the game (the command line): LastSelectedHeroIndex reads it, without storing
     // it, until the player chooses again. Lasts for one Application.
     static void PreselectHero(HeroID hero);
+    // LastSelectedHeroIndex as a hero that exists (Robin for a stored value out of range).
+    static int PlayerHeroIndex();
 
     TeamController* TeamOf(TeamID id) const;
     void HeroSpawning();

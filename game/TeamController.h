@@ -35,6 +35,7 @@ public:
     int currentmeleecount = 0;
     int currentwaverepeatcount = 0;
     std::vector<UnitController*> enemies;
+    std::vector<engine::Ref<UnitController>> heroes;  // every hero the team fielded, in spawn order
 
     template <class V>
     void Fields(V& v) {

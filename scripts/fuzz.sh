@@ -9,9 +9,9 @@ seconds="${1:-60}"
 jobs="${2:-4}"
 shift $(( $# > 2 ? 2 : $# )) || true
 
-scripts/install-fuzz-deps.sh
-CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DLANESIEGE_SANITIZE=ON -DLANESIEGE_FUZZ=ON -DLANESIEGE_TESTS=OFF -DLANESIEGE_BENCH=OFF >/dev/null
+scripts/install-deps.sh --fuzz
+cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+  -DCMAKE_CXX_COMPILER=clang++ -DLANESIEGE_FUZZ=ON -DLANESIEGE_TESTS=OFF -DLANESIEGE_BENCH=OFF >/dev/null
 cmake --build build/fuzz -j"$jobs"
 
 targets=("$@")
@@ -19,27 +19,28 @@ if [ ${#targets[@]} -eq 0 ]; then
   for src in fuzz/*.cpp; do targets+=("$(basename "$src" .cpp)"); done
 fi
 
-# Seeds: the real files of each kind, copied fresh from assets/ (the corpus grows in build/fuzz only).
+# Seeds: the real files of each kind, copied fresh from assets/, or the target's own seeds in
+# fuzz/corpus/<target>/ (the corpus grows in build/fuzz only).
 seed() {
   local target="$1" dir="build/fuzz/corpus/$1"
   mkdir -p "$dir"
   case "$target" in
-    SceneFileFuzz) cp assets/scenes/*.json "$dir"/ ;;
-    TemplateFileFuzz) find assets/templates -name '*.json' -exec cp {} "$dir"/ \; ;;
-    AssetFileFuzz) cp assets/profiles/*.json assets/matchups/*.json assets/materials/b*.json "$dir"/ ;;
-    LayersFileFuzz) cp assets/layers.json "$dir"/ ;;
-    BuildListFuzz) cp assets/build.json "$dir"/ ;;
-    PictureFileFuzz)
+    fuzz_scene_file) cp assets/scenes/*.json "$dir"/ ;;
+    fuzz_template_file) find assets/templates -name '*.json' -exec cp {} "$dir"/ \; ;;
+    fuzz_asset_file) cp assets/profiles/*.json assets/matchups/*.json assets/materials/b*.json "$dir"/ ;;
+    fuzz_layers_file) cp assets/layers.json "$dir"/ ;;
+    fuzz_build_list) cp assets/build.json "$dir"/ ;;
+    fuzz_picture_file)
       # The game's own screenshot is a real PNG of ours.
       build/fuzz/app/lanesiege --headless --frames 2 --screen 32x48 --screenshot "$dir/frame.png" \
         --data-dir "$(mktemp -d)" >/dev/null 2>&1 || true ;;
-    KeyValueStoreFuzz)
+    fuzz_key_value_store)
       local store
       store="$(mktemp -d)"
       build/fuzz/app/lanesiege --headless --frames 5 --data-dir "$store" >/dev/null 2>&1 || true
       [ -f "$store/prefs.sqlite" ] && cp "$store/prefs.sqlite" "$dir/store.sqlite"
       rm -rf "$store" ;;
-    *) find fuzz/seeds/"$target" -type f -exec cp {} "$dir"/ \; 2>/dev/null || true ;;
+    *) find fuzz/corpus/"$target" -type f -exec cp {} "$dir"/ \; 2>/dev/null || true ;;
   esac
 }
 
@@ -51,7 +52,9 @@ run() {
   seed "$target"
   mkdir -p "build/fuzz/findings/$target"
   local dict=()
-  [ -f fuzz/json.dict ] && case "$target" in KeyValueStoreFuzz | PictureFileFuzz) ;; *) dict=(-dict=fuzz/json.dict) ;; esac
+  case "$target" in fuzz_scene_file | fuzz_template_file | fuzz_asset_file | fuzz_layers_file | fuzz_build_list)
+    dict=(-dict=fuzz/json.dict) ;;
+  esac
   build/fuzz/fuzz/"$target" "build/fuzz/corpus/$target" "${dict[@]}" \
     -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 -max_len=65536 \
     -artifact_prefix="build/fuzz/findings/$target/" -print_final_stats=1 \

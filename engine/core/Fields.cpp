@@ -128,6 +128,30 @@ void ReadScalar(const json& j, std::string& out, ReadContext& ctx, const std::st
     out = j.get<std::string>();
 }
 
+void ReadScalar(const json& j, char16_t& out, ReadContext& ctx, const std::string& path) {
+    if (j.is_number()) {
+        double v = ReadNumber(j, ctx, path, true);
+        if (v < 0 || v > 0xFFFF) ctx.Fail(path, "a character code must be 0 to 65535");
+        out = static_cast<char16_t>(v);
+        return;
+    }
+    if (!j.is_string()) ctx.Fail(path, std::string("expected one character, found ") + JsonKind(j));
+    // JSON text is UTF-8 by the time it is parsed; one character of the basic plane is 1 to 3 bytes.
+    const std::string s = j.get<std::string>();
+    const auto b = [&s](size_t i) { return static_cast<unsigned char>(s[i]); };
+    char32_t c = 0;
+    if (s.size() == 1 && b(0) < 0x80) {
+        c = b(0);
+    } else if (s.size() == 2 && (b(0) & 0xE0) == 0xC0) {
+        c = (char32_t(b(0) & 0x1F) << 6) | (b(1) & 0x3F);
+    } else if (s.size() == 3 && (b(0) & 0xF0) == 0xE0) {
+        c = (char32_t(b(0) & 0x0F) << 12) | (char32_t(b(1) & 0x3F) << 6) | (b(2) & 0x3F);
+    } else {
+        ctx.Fail(path, "expected exactly one character of the basic plane, found \"" + s + "\"");
+    }
+    out = static_cast<char16_t>(c);
+}
+
 namespace {
 void ReadFloats(const json& j, float* out, size_t n, ReadContext& ctx, const std::string& path) {
     if (!j.is_array() || j.size() != n)

@@ -95,6 +95,8 @@ const char* JsonKind(const json& j);
 
 void ReadScalar(const json& j, bool& out, ReadContext& ctx, const std::string& path);
 void ReadScalar(const json& j, std::string& out, ReadContext& ctx, const std::string& path);
+// One character as text ("|") or its code.
+void ReadScalar(const json& j, char16_t& out, ReadContext& ctx, const std::string& path);
 void ReadScalar(const json& j, Vector2& out, ReadContext& ctx, const std::string& path);
 void ReadScalar(const json& j, Vector3& out, ReadContext& ctx, const std::string& path);
 void ReadScalar(const json& j, Vector4& out, ReadContext& ctx, const std::string& path);
@@ -194,7 +196,7 @@ void ReadValue(const json& j, T& out, ReadContext& ctx, const std::string& path)
             // Values between the named ones are allowed, as the toolkit's enumerations expect.
             out = static_cast<T>(v);
         }
-    } else if constexpr (std::is_same_v<T, bool>) {
+    } else if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, char16_t>) {
         ReadScalar(j, out, ctx, path);
     } else if constexpr (std::is_integral_v<T>) {
         static_assert(

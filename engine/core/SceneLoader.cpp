@@ -9,6 +9,7 @@
 #include "engine/core/JsonFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/TextAsset.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -174,6 +175,13 @@ json AssetStore::ReadJson(const std::string& path, const std::string& referrer, 
 Asset* AssetStore::Load(const std::string& path, const std::string& referrer, const std::string& jsonPath) {
     if (auto it = assets_.find(path); it != assets_.end()) return it->second.get();
     if (loadingAssets_.count(path)) throw LoadError(path, "", "asset refers to itself through its fields");
+    if (fs::path(path).extension() != ".json") {
+        std::unique_ptr<TextAsset> text =
+            TextAsset::ReadFile(Resolve(path, referrer, jsonPath), path, referrer, jsonPath);
+        Asset* raw = text.get();
+        assets_[path] = std::move(text);
+        return raw;
+    }
     json j = ReadJson(path, referrer, jsonPath);
     ReadContext ctx(path);
     if (!j.is_object() || !j.contains("type") || !j["type"].is_string()) ctx.Fail("type", "an asset file needs \"type\"");

@@ -1,14 +1,23 @@
 #pragma once
+#include <memory>
+
 #include "engine/core/Enum.h"
 #include "engine/render/MeshKind.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
 
-// Draws one of the built-in meshes (see MeshKind) with its object's placement and its material.
+class Mesh;
+
+// Draws one of the built-in meshes (see MeshKind), or a Mesh set in code, with its object's placement
+// and its material.
 class MeshRenderer : public Renderer {
 public:
     MeshKind mesh = MeshKind::Box;
+
+    // Drawn instead of `mesh` while set; null goes back to the built-in one.
+    void SetMesh(std::shared_ptr<Mesh> shown) { shown_ = std::move(shown); }
+    const std::shared_ptr<Mesh>& shownMesh() const { return shown_; }
 
     template <class V>
     void Fields(V& v) {
@@ -17,6 +26,9 @@ public:
     }
 
     void CollectDrawItems(std::vector<internal::DrawItem>& out) const override;
+
+private:
+    std::shared_ptr<Mesh> shown_;
 };
 
 }  // namespace engine

@@ -10,10 +10,12 @@
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <unordered_map>
 
 #include "engine/render/GlProgram.h"
 #include "engine/render/GlTextures.h"
 #include "engine/render/GpuResources.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/ProceduralMesh.h"
 #include "engine/render/Texture2D.h"
 
@@ -189,6 +191,12 @@ struct SceneRenderer::Impl {
     std::uint64_t context = 0;
     GlProgram lit, depth, particle;
     std::array<GpuMesh, kMeshKindCount> meshes{}, shadowMeshes{};
+    struct CustomMesh {
+        GpuMesh gpu;
+        std::uint64_t version = 0;
+        bool used = false;
+    };
+    std::unordered_map<std::uint64_t, CustomMesh> customMeshes;
     GLuint instanceBuffer = 0;
     GLuint shadowFbo = 0, shadowTexture = 0;
     GLuint particleVao = 0, particleVbo = 0, particleEbo = 0;
@@ -199,6 +207,7 @@ struct SceneRenderer::Impl {
     std::vector<ParticleVertex> particleVertices;
 
     ~Impl() {
+        for (auto& [id, c] : customMeshes) Release(c.gpu);
         for (auto* set : {&meshes, &shadowMeshes})
             for (GpuMesh& m : *set) {
                 glDeleteVertexArrays(1, &m.vao);
@@ -215,8 +224,68 @@ struct SceneRenderer::Impl {
 
     GpuMesh& Mesh(MeshKind kind, MeshDetail detail = MeshDetail::Full) {
         GpuMesh& m = (detail == MeshDetail::Full ? meshes : shadowMeshes)[static_cast<size_t>(kind)];
-        if (m.vao) return m;
-        MeshData data = BuildProceduralMesh(kind, detail);
+        if (!m.vao) Upload(m, BuildProceduralMesh(kind, detail));
+        return m;
+    }
+
+    // A mesh made in code: uploaded on first use and again after it changes; dropped once unused.
+    GpuMesh& Mesh(const engine::Mesh& shape) {
+        CustomMesh& c = customMeshes[shape.id()];
+        c.used = true;
+        if (c.gpu.vao && c.version == shape.version()) return c.gpu;
+        Release(c.gpu);
+        Upload(c.gpu, DataOf(shape));
+        c.version = shape.version();
+        return c.gpu;
+    }
+
+    GpuMesh& Mesh(MeshKind kind, const engine::Mesh* custom, MeshDetail detail = MeshDetail::Full) {
+        return custom ? Mesh(*custom) : Mesh(kind, detail);
+    }
+
+    void DropUnusedMeshes() {
+        for (auto it = customMeshes.begin(); it != customMeshes.end();) {
+            if (!it->second.used) {
+                Release(it->second.gpu);
+                it = customMeshes.erase(it);
+            } else {
+                it->second.used = false;
+                ++it;
+            }
+        }
+    }
+
+    static MeshData DataOf(const engine::Mesh& shape) {
+        MeshData data;
+        const size_t n = shape.vertices.size();
+        data.vertices.resize(n);
+        for (size_t i = 0; i < n; ++i) {
+            const Vector3& p = shape.vertices[i];
+            Vector3 nrm = i < shape.normals.size() ? shape.normals[i] : Vector3::up();
+            Vector2 uv = i < shape.uv.size() ? shape.uv[i] : Vector2();
+            data.vertices[i] = {{p.x, p.y, p.z}, {nrm.x, nrm.y, nrm.z}, {uv.x, uv.y}};
+        }
+        // A triangle naming a vertex that is not there is left out rather than read past the list.
+        for (size_t t = 0; t + 2 < shape.triangles.size(); t += 3) {
+            int a = shape.triangles[t], b = shape.triangles[t + 1], c = shape.triangles[t + 2];
+            int count = static_cast<int>(n);
+            if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) continue;
+            data.indices.insert(data.indices.end(),
+                                {static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(b),
+                                 static_cast<std::uint32_t>(c)});
+        }
+        return data;
+    }
+
+    static void Release(GpuMesh& m) {
+        if (!m.vao) return;
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ebo);
+        m = {};
+    }
+
+    void Upload(GpuMesh& m, const MeshData& data) {
         glGenVertexArrays(1, &m.vao);
         glBindVertexArray(m.vao);
         glGenBuffers(1, &m.vbo);
@@ -244,7 +313,6 @@ struct SceneRenderer::Impl {
         }
         m.indexCount = static_cast<GLsizei>(data.indices.size());
         glBindVertexArray(0);
-        return m;
     }
 
     // Points the instance attributes of the bound vertex array at instances [first, ...).
@@ -370,6 +438,7 @@ glm::mat4 FitShadow(const CameraPose& cam, glm::vec3 lightDir, float distance) {
 
 struct Group {
     MeshKind mesh;
+    const Mesh* custom;
     const Texture2D* texture;
     size_t first;
     size_t count;
@@ -395,14 +464,16 @@ void SceneRenderer::Draw(const SceneFrame& frame, int x, int y, int width, int h
     std::sort(opaque.begin(), opaque.end(), [&](size_t a, size_t b) {
         const DrawItem &ia = frame.items[a], &ib = frame.items[b];
         if (ia.mesh != ib.mesh) return ia.mesh < ib.mesh;
+        if (ia.customMesh != ib.customMesh) return std::less<const Mesh*>()(ia.customMesh, ib.customMesh);
         return std::less<const Texture2D*>()(ia.texture, ib.texture);
     });
     m.instances.clear();
     std::vector<Group> groups;
     for (size_t idx : opaque) {
         const DrawItem& it = frame.items[idx];
-        if (groups.empty() || groups.back().mesh != it.mesh || groups.back().texture != it.texture)
-            groups.push_back({it.mesh, it.texture, m.instances.size(), 0});
+        if (groups.empty() || groups.back().mesh != it.mesh || groups.back().custom != it.customMesh ||
+            groups.back().texture != it.texture)
+            groups.push_back({it.mesh, it.customMesh, it.texture, m.instances.size(), 0});
         m.instances.push_back(MakeInstance(it));
         ++groups.back().count;
     }
@@ -412,12 +483,15 @@ void SceneRenderer::Draw(const SceneFrame& frame, int x, int y, int width, int h
         std::vector<size_t> cast;
         for (size_t i = 0; i < frame.items.size(); ++i)
             if (frame.items[i].castShadows && frame.items[i].blend == SurfaceBlend::Opaque) cast.push_back(i);
-        std::stable_sort(cast.begin(), cast.end(),
-                         [&](size_t a, size_t b) { return frame.items[a].mesh < frame.items[b].mesh; });
+        std::stable_sort(cast.begin(), cast.end(), [&](size_t a, size_t b) {
+            const DrawItem &ia = frame.items[a], &ib = frame.items[b];
+            if (ia.mesh != ib.mesh) return ia.mesh < ib.mesh;
+            return std::less<const Mesh*>()(ia.customMesh, ib.customMesh);
+        });
         for (size_t idx : cast) {
             const DrawItem& it = frame.items[idx];
-            if (casters.empty() || casters.back().mesh != it.mesh)
-                casters.push_back({it.mesh, nullptr, m.instances.size(), 0});
+            if (casters.empty() || casters.back().mesh != it.mesh || casters.back().custom != it.customMesh)
+                casters.push_back({it.mesh, it.customMesh, nullptr, m.instances.size(), 0});
             m.instances.push_back(MakeInstance(it));
             ++casters.back().count;
         }
@@ -458,7 +532,7 @@ void SceneRenderer::Draw(const SceneFrame& frame, int x, int y, int width, int h
         glUniformMatrix4fv(m.depth.Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
         for (const Group& g : casters) {
             // Shadows are soft and small on screen; fewer sides halve the vertex work of this pass.
-            GpuMesh& mesh = m.Mesh(g.mesh, MeshDetail::Low);
+            GpuMesh& mesh = m.Mesh(g.mesh, g.custom, MeshDetail::Low);
             glBindVertexArray(mesh.vao);
             m.PointInstances(g.first);
             glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
@@ -506,7 +580,7 @@ void SceneRenderer::Draw(const SceneFrame& frame, int x, int y, int width, int h
 
     glUniform1i(m.lit.Uniform("uLit"), 1);
     for (const Group& g : groups) {
-        GpuMesh& mesh = m.Mesh(g.mesh);
+        GpuMesh& mesh = m.Mesh(g.mesh, g.custom);
         glBindVertexArray(mesh.vao);
         m.BindTexture(g.texture, 0);
         // The lit flag is per item; items of a group share it in practice, so split only where it changes.
@@ -535,12 +609,12 @@ void SceneRenderer::Draw(const SceneFrame& frame, int x, int y, int width, int h
             else
                 glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             // Flat pictures show from both sides, as sprites do.
-            bool flat = it.mesh == MeshKind::Quad || it.mesh == MeshKind::Plane;
+            bool flat = !it.customMesh && (it.mesh == MeshKind::Quad || it.mesh == MeshKind::Plane);
             if (flat)
                 glDisable(GL_CULL_FACE);
             else
                 glEnable(GL_CULL_FACE);
-            GpuMesh& mesh = m.Mesh(it.mesh);
+            GpuMesh& mesh = m.Mesh(it.mesh, it.customMesh);
             glBindVertexArray(mesh.vao);
             m.PointInstances(transparentFirst + i);
             m.BindTexture(it.texture, 0);
@@ -611,6 +685,7 @@ void SceneRenderer::Draw(const SceneFrame& frame, int x, int y, int width, int h
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    m.DropUnusedMeshes();
 }
 
 }  // namespace engine::internal

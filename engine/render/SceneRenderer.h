@@ -13,8 +13,9 @@
 #include "engine/render/ParticleSimulation.h"
 
 namespace engine {
+class Mesh;
 class Texture2D;
-}
+}  // namespace engine
 
 namespace engine::internal {
 
@@ -22,6 +23,7 @@ enum class SurfaceBlend { Opaque, Alpha, Additive };
 
 struct DrawItem {
     MeshKind mesh = MeshKind::Box;
+    const Mesh* customMesh = nullptr;  // drawn instead of `mesh` when set; must outlive the Draw call
     glm::mat4 model{1.0f};
     glm::vec4 color{1.0f};
     glm::vec3 emission{0.0f};

@@ -14,7 +14,7 @@
 #include "zelk/gameplay/level_management/LevelMan.h"
 #include "zelk/gameplay/services/Pool.h"
 
-namespace internal {
+namespace platform {
 
 engine::GameObject* PoolInstantiate(const engine::PrefabRef& templ, engine::Vector3 position,
                                     engine::Quaternion rotation, engine::Transform* parent) {
@@ -100,4 +100,9 @@ int MainGameContentIndex(int contentCount) {
     return 0;
 }
 
-}  // namespace internal
+int MainGameLevelIndex() {
+    if (ZELK::LevelMan* m = Manager()) return m->GetMainGameLevelIndex();
+    return -1;
+}
+
+}  // namespace platform

@@ -12,7 +12,7 @@ class NavMeshAgent;
 }  // namespace engine
 
 // The few platform and toolkit calls the battle makes, gathered so each has one home.
-namespace internal {
+namespace platform {
 
 // Pooled creation and removal of template copies.
 engine::GameObject* PoolInstantiate(const engine::PrefabRef& templ, engine::Vector3 position,
@@ -46,5 +46,7 @@ engine::Quaternion MainCameraRotation();
 // The level manager's view of the current level.
 bool LevelIsTutorial();
 int MainGameContentIndex(int contentCount);
+// The main-game level index: -1 during the tutorial levels.
+int MainGameLevelIndex();
 
-}  // namespace internal
+}  // namespace platform

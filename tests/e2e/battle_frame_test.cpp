@@ -38,8 +38,9 @@ TEST(BattleFrame, AnOffscreenBattleFrameShowsBothTeamsAndTheirHealthBars) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     std::string shot = (dir / "battle.png").string();
-    RunResult r = Lanesiege("--headless --level 4 --seed 3 --max-game-seconds 30 --screen 540x960 --screenshot " + shot +
-                            " --data-dir " + (dir / "data").string());
+    RunResult r = Lanesiege(
+        "--headless --autoplay --level 4 --seed 3 --max-game-seconds 30 --screen 540x960 --screenshot " +
+        shot + " --data-dir " + (dir / "data").string());
     ASSERT_EQ(r.code, 0) << r.out;
     std::string error;
     auto image = engine::Texture2D::LoadFromFile(shot, &error);

@@ -83,5 +83,5 @@ void HealthController::Update() {
 
 void HealthController::LateUpdate() {
     if (ZELK::HPBarChunked* bar = healthBar.get())
-        bar->transform().SetRotation(internal::MainCameraRotation());
+        bar->transform().SetRotation(platform::MainCameraRotation());
 }
