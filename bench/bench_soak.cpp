@@ -1,6 +1,7 @@
-// Soak: many whole headless matches in one process (main levels 4-9 in turn, seeds 1, 2, ...), with the
-// resident memory after each. Reports the peak and the growth from the first ten matches to the last ten;
-// run it in the sanitized Debug tree (with few matches) to have LeakSanitizer check for leaks at exit.
+// Soak: many whole headless matches in one process (main levels 4-9 in turn, seeds 1, 2, ...), played by
+// the built-in player as --autoplay does, with the resident memory after each. Reports the peak and the
+// growth from the first ten matches to the last ten; run it in the sanitized Debug tree (with few matches) to
+// have LeakSanitizer check for leaks at exit.
 //   bench_soak [--matches N (default 100)] [--max-game-seconds T (default 900)] [--quiet]
 #include <sys/resource.h>
 #include <unistd.h>
@@ -12,13 +13,16 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <numeric>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "app/autoplay/Autoplayer.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "game/MatchRunner.h"
 
 namespace {
@@ -81,11 +85,15 @@ int main(int argc, char** argv) {
             run.levelIndex = 4 + i % 6;
             run.maxGameSeconds = maxGameSeconds;
             std::string error;
-            s = MatchRunner::Run(app, run, &error);
-            if (!error.empty()) {
+            if (!MatchRunner::Load(app, run, error)) {
                 std::fprintf(stderr, "bench_soak: level %d: %s\n", run.levelIndex, error.c_str());
                 return 1;
             }
+            // Without a player the first upgrade card would keep the match paused.
+            std::unique_ptr<Autoplayer> player = Autoplayer::For("");
+            if (player)
+                engine::InputService::Current().SetScriptedSource([&player] { return player->NextSample(); });
+            s = MatchRunner::Play(app, run);
         }
         ended += s.result != MatchSummary::Result::Timeout ? 1 : 0;
         gameSeconds += s.gameSeconds;
