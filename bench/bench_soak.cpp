@@ -103,7 +103,8 @@ int main(int argc, char** argv) {
                         4 + i % 6, i + 1, MatchSummary::ResultName(s.result), s.gameSeconds, resident.back());
     }
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    size_t ten = std::min<size_t>(10, resident.size());
+    // Ten at each end; with fewer than twenty matches, the two halves.
+    size_t ten = std::max<size_t>(1, std::min<size_t>(10, resident.size() / 2));
     double first = Mean(resident, 0, ten), last = Mean(resident, resident.size() - ten, ten);
     std::printf("matches: %d (%d ended, %d at the time limit), %.0f game s in %.0f wall s\n", matches, ended,
                 matches - ended, gameSeconds, wall);
