@@ -168,9 +168,10 @@ struct Parser {
             ->check(WholeNumber(1, CommandLine::kMaxFrames, "a frame number"))
             ->needs(shot);
         app.add_option("--log-level", cl.logLevel,
-                       "lowest level of log lines on the terminal: error, warning or info")
+                       "lowest level of log lines on the terminal: error, warning, info or debug (info "
+                       "with the routine lines of units, spawns, bakes and card deals)")
             ->type_name("LEVEL")
-            ->check(OneOf({"error", "warning", "info"}));
+            ->check(OneOf({"error", "warning", "info", "debug"}));
         app.footer(
             "In the window: drag to steer, F12 saves a screenshot into the data folder, Escape quits.\n"
             "A bad flag prints one line naming it and exits with code 2.");

@@ -70,10 +70,13 @@ engine::ApplicationOptions OptionsFrom(const CommandLine& cl, bool headless) {
     return o;
 }
 
-engine::LogLevel LogLevelOf(const std::string& name) {
-    if (name == "error") return engine::LogLevel::Error;
-    if (name == "warning") return engine::LogLevel::Warning;
-    return engine::LogLevel::Info;
+// "debug" is information with the routine chatter of units, spawns and bakes.
+void SetTerminalLevel(const std::string& name) {
+    engine::LogLevel level = engine::LogLevel::Info;
+    if (name == "error") level = engine::LogLevel::Error;
+    if (name == "warning") level = engine::LogLevel::Warning;
+    engine::Log::SetTerminalMinimumLevel(level);
+    engine::Log::SetTerminalShowsRoutine(name == "debug");
 }
 
 // A data folder asked for by name must be one the game can keep progress in, before anything starts.
@@ -124,13 +127,9 @@ bool LoadFirstScene(engine::Application& app, const CommandLine& cl) {
 // The built-in player's pointer replaces the platform's for the whole run.
 std::unique_ptr<Autoplayer> StartAutoplay(const CommandLine& cl) {
     if (!cl.autoplay) return nullptr;
-    std::unique_ptr<Autoplayer> player = Autoplayer::For(cl.scene);
-    if (!player) {
+    std::unique_ptr<Autoplayer> player = Autoplayer::Seat(cl.scene);
+    if (!player)
         engine::Log::Warning("--autoplay: no built-in player for this scene; the pointer stays still");
-        return nullptr;
-    }
-    Autoplayer* raw = player.get();
-    engine::InputService::Current().SetScriptedSource([raw] { return raw->NextSample(); });
     return player;
 }
 
@@ -234,7 +233,7 @@ bool StepChecked(engine::Application& app, std::string* error) {
 }  // namespace
 
 int RunHeadless(const CommandLine& cl) {
-    engine::Log::SetTerminalMinimumLevel(LogLevelOf(cl.logLevel));
+    SetTerminalLevel(cl.logLevel);
     std::string error;
     if (!cl.dataDir.empty() && !DataFolderUsable(cl.dataDir, &error)) return Fail(error, 2);
     engine::Application app(OptionsFrom(cl, true));
@@ -262,7 +261,7 @@ int RunHeadless(const CommandLine& cl) {
 }
 
 int RunWindow(const CommandLine& cl) {
-    engine::Log::SetTerminalMinimumLevel(LogLevelOf(cl.logLevel));
+    SetTerminalLevel(cl.logLevel);
     std::string error;
     if (!cl.dataDir.empty() && !DataFolderUsable(cl.dataDir, &error)) return Fail(error, 2);
     engine::ApplicationOptions options = OptionsFrom(cl, false);

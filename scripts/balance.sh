@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seeds=${1:-10}
 jobs=${2:-8}
-exe=build/release/app/lanesiege
+exe=${LANESIEGE:-build/release/app/lanesiege}
 [ -x "$exe" ] || { echo "balance: build Release first (./play.sh or cmake --build build/release)" >&2; exit 1; }
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
@@ -22,3 +22,8 @@ for level in 4 5 6 7 8 9; do
   median=$(echo "$results" | sort -n | awk -v n="$n" '{ t[NR] = $1 } END { printf "%.0f", n % 2 ? t[(n + 1) / 2] : (t[n / 2] + t[n / 2 + 1]) / 2 }')
   printf "%-6d %-8d %-10s %-10s %d\n" "$level" "$n" "$median" "$wins/$n" "$timeouts"
 done
+all=$(cat "$out"/r* | awk '/^result:/ { r = $2 } /^game time:/ { print $3, r }')
+n=$(echo "$all" | wc -l)
+wins=$(echo "$all" | grep -c " Success$" || true)
+median=$(echo "$all" | sort -n | awk -v n="$n" '{ t[NR] = $1 } END { printf "%.0f", n % 2 ? t[(n + 1) / 2] : (t[n / 2] + t[n / 2 + 1]) / 2 }')
+printf "%-6s %-8d %-10s %-10s\n" all "$n" "$median" "$wins/$n"
