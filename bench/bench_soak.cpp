@@ -22,7 +22,6 @@
 #include "app/autoplay/Autoplayer.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
-#include "engine/input/Input.h"
 #include "game/MatchRunner.h"
 
 namespace {
@@ -90,9 +89,7 @@ int main(int argc, char** argv) {
                 return 1;
             }
             // Without a player the first upgrade card would keep the match paused.
-            std::unique_ptr<Autoplayer> player = Autoplayer::For("");
-            if (player)
-                engine::InputService::Current().SetScriptedSource([&player] { return player->NextSample(); });
+            std::unique_ptr<Autoplayer> player = Autoplayer::Seat("");
             s = MatchRunner::Play(app, run);
         }
         ended += s.result != MatchSummary::Result::Timeout ? 1 : 0;
