@@ -128,7 +128,8 @@ struct Parser {
             app.add_option("--level", levelText,
                            "play level index N (0-3 tutorials, 4-9 main levels; higher indices repeat the "
                            "main levels) instead of the saved progress; headless without --frames it is "
-                           "played to its result and a match summary is printed")
+                           "played to its result and a match summary is printed; headless without "
+                           "--data-dir it reads the saved progress but changes nothing")
                 ->type_name("N")
                 ->check(WholeNumber(0, CommandLine::kMaxLevelIndex, "a level index"));
         app.add_option("--scene", cl.scene,

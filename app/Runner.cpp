@@ -26,6 +26,9 @@
 #include "zelk/gameplay/level_management/GameLevelManager.h"
 #include "zelk/gameplay/state_management/GameStateManager.h"
 
+static_assert(CommandLine::kMaxLevelIndex == ZELK::GameLevelManager::kMaxLevelIndex,
+              "--level accepts exactly the indices the level manager keeps");
+
 namespace {
 // Seconds between frames on the wall clock.
 class FrameClock {
@@ -56,6 +59,9 @@ engine::ApplicationOptions OptionsFrom(const CommandLine& cl, bool headless) {
     o.headless = headless;
     o.seed = cl.seed;
     o.dataDir = cl.dataDir;
+    // A headless level run plays from the player's own progress but leaves it as it was; it saves only
+    // into a data folder given by name.
+    o.readOnlyStore = headless && cl.level >= 0 && cl.dataDir.empty();
     if (!cl.assetDir.empty()) o.assetDir = cl.assetDir;
     if (headless || cl.screenGiven) {
         o.screenWidth = cl.screenWidth;
@@ -106,7 +112,7 @@ bool LoadFirstScene(engine::Application& app, const CommandLine& cl) {
     } else {
         if (cl.level >= 0) {
             // The level manager stores a forced level as the saved progress, as its own switch does.
-            if (cl.dataDir.empty())
+            if (cl.dataDir.empty() && !app.options().readOnlyStore)
                 std::fprintf(stderr, "lanesiege: --level %d also becomes the saved progress of this device\n",
                              cl.level);
             ZELK::GameLevelManager::OverrideForceLevelNumber(cl.level + 1);
@@ -231,6 +237,9 @@ int RunHeadless(const CommandLine& cl) {
     std::string error;
     if (!cl.dataDir.empty() && !DataFolderUsable(cl.dataDir, &error)) return Fail(error, 2);
     engine::Application app(OptionsFrom(cl, true));
+    if (app.options().readOnlyStore)
+        engine::Log::Info(
+            "--level without --data-dir: the saved progress of this device is read, not changed");
     if (cl.level >= 0 && cl.frames < 0) return PlayLevelHeadless(app, cl);
     if (!LoadFirstScene(app, cl)) return 1;
     std::unique_ptr<Autoplayer> player = StartAutoplay(cl);

@@ -2,6 +2,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "engine/core/Limit.h"
 #include "engine/render/Material.h"
 
 #include "engine/core/Asset.h"
@@ -69,17 +70,17 @@ public:
         v("redTeam", redTeam);
         v("baseHeroTemplate", baseHeroTemplate);
         v("allHeroProfiles", allHeroProfiles);
-        v("spawnPerWave", spawnPerWave);
-        v("initialSpawnDelay", initialSpawnDelay);
-        v("spawnInterval", spawnInterval);
+        v("spawnPerWave", spawnPerWave, engine::Limit(0, 200));
+        v("initialSpawnDelay", initialSpawnDelay, engine::Limit(0, 86400));
+        v("spawnInterval", spawnInterval, engine::Limit::Above(0, 86400));
         v("basicCreepPosVec", basicCreepPosVec);
         v("superCreepPosVec", superCreepPosVec);
         v("heroSpawnVec", heroSpawnVec);
         v("floatyTextTemplate", floatyTextTemplate);
         v("floatyTextParent", floatyTextParent);
         v("upgradeProfile", upgradeProfile);
-        v("numberofcardsperlevel", numberofcardsperlevel);
-        v("HeroRespawnTime", HeroRespawnTime);
+        v("numberofcardsperlevel", numberofcardsperlevel, engine::Limit(0, 9));
+        v("HeroRespawnTime", HeroRespawnTime, engine::Limit(0, 86400));
         v("respawntext", respawntext);
         v("Deathpartticle", Deathpartticle);
         v("Destructionparticle", Destructionparticle);

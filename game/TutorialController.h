@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Limit.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -70,8 +71,8 @@ public:
         v("FocusOnEnemyHQAtStart", FocusOnEnemyHQAtStart);
         v("disableRangeIndicator", disableRangeIndicator);
         v("IndicatorTurnsGreen", IndicatorTurnsGreen);
-        v("bluWaves", bluWaves);
-        v("redWaves", redWaves);
+        v("bluWaves", bluWaves, engine::Limit(0, 10000));
+        v("redWaves", redWaves, engine::Limit(0, 10000));
         v("DisableOnDeath", DisableOnDeath);
         v("pointer", pointer);
         v("IsTutorial", IsTutorial);
