@@ -7,6 +7,7 @@
 
 #include "engine/core/Asset.h"
 #include "engine/core/Component.h"
+#include "engine/core/ExecutionOrder.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -30,7 +31,7 @@ class UpgradeProfile;
 // hero spawning, pausing, and the level's shared settings and templates.
 class GameController : public engine::Component {
 public:
-    static constexpr int executionOrder = -600;
+    static constexpr int executionOrder = engine::ExecutionOrder::MatchController;
     static GameController* Instance();
     static constexpr const char* kLastSelectedHeroKey = "PlayerLastSelectedHeroIndex";
 

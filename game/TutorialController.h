@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ExecutionOrder.h"
 #include "engine/core/Limit.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -18,7 +19,7 @@ class UnitController;
 // The switches every level carries, and in tutorial levels the short scripted lesson.
 class TutorialController : public engine::Component {
 public:
-    static constexpr int executionOrder = -700;
+    static constexpr int executionOrder = engine::ExecutionOrder::Tutorial;
     static TutorialController* instance();
 
     engine::Ref<engine::Text> instruction;

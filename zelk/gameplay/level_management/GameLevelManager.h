@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "engine/core/Component.h"
+#include "engine/core/ExecutionOrder.h"
 #include "engine/core/Event.h"
 #include "engine/core/Limit.h"
 #include "engine/core/Math.h"
@@ -13,7 +14,7 @@ namespace ZELK {
 // Wakes first of all, exists once, survives scene loads. Subclasses differ only in the mapping.
 class GameLevelManager : public engine::Component {
 public:
-    static constexpr int executionOrder = -100000;
+    static constexpr int executionOrder = engine::ExecutionOrder::LevelManager;
     static constexpr int MAX_SCENE_COUNT = 1;
     // Highest level index kept: far past any player, and far enough from the int limit that index + 1
     // never overflows. Stored indices outside 0..kMaxLevelIndex are clamped on waking.
