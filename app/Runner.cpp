@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include <thread>
 
 #include "app/Replay.h"
 #include "app/RunSession.h"
@@ -27,6 +28,9 @@
 #include "zelk/gameplay/level_management/GameLevelManager.h"
 #include "zelk/gameplay/state_management/GameStateManager.h"
 
+static_assert(CommandLine::kMaxLevelIndex == ZELK::GameLevelManager::kMaxLevelIndex,
+              "--level accepts exactly the indices the level manager keeps");
+
 namespace {
 // Seconds between frames on the wall clock.
 class FrameClock {
@@ -39,6 +43,13 @@ public:
         return dt;
     }
     void Reset() { started_ = false; }
+    // Waits until a frame at this rate has passed since the last tick; a rate <= 0 does not wait.
+    void Pace(int framesPerSecond) const {
+        if (!started_ || framesPerSecond <= 0) return;
+        auto frame = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<double>(1.0 / framesPerSecond));
+        std::this_thread::sleep_until(last_ + frame);
+    }
 
 private:
     std::chrono::steady_clock::time_point last_;
@@ -50,6 +61,9 @@ engine::ApplicationOptions OptionsFrom(const CommandLine& cl, bool headless) {
     o.headless = headless;
     o.seed = cl.seed;
     o.dataDir = cl.dataDir;
+    // A headless level run plays from the player's own progress but leaves it as it was; it saves only
+    // into a data folder given by name.
+    o.readOnlyStore = headless && cl.level >= 0 && cl.dataDir.empty();
     if (!cl.assetDir.empty()) o.assetDir = cl.assetDir;
     if (headless || cl.screenGiven) {
         o.screenWidth = cl.screenWidth;
@@ -58,10 +72,13 @@ engine::ApplicationOptions OptionsFrom(const CommandLine& cl, bool headless) {
     return o;
 }
 
-engine::LogLevel LogLevelOf(const std::string& name) {
-    if (name == "error") return engine::LogLevel::Error;
-    if (name == "warning") return engine::LogLevel::Warning;
-    return engine::LogLevel::Info;
+// "debug" is information with the routine chatter of units, spawns and bakes.
+void SetTerminalLevel(const std::string& name) {
+    engine::LogLevel level = engine::LogLevel::Info;
+    if (name == "error") level = engine::LogLevel::Error;
+    if (name == "warning") level = engine::LogLevel::Warning;
+    engine::Log::SetTerminalMinimumLevel(level);
+    engine::Log::SetTerminalShowsRoutine(name == "debug");
 }
 
 // A data folder asked for by name must be one the game can keep progress in, before anything starts.
@@ -97,7 +114,7 @@ bool LoadFirstScene(engine::Application& app, const CommandLine& cl) {
     } else {
         if (cl.level >= 0) {
             // The level manager stores a forced level as the saved progress, as its own switch does.
-            if (cl.dataDir.empty())
+            if (cl.dataDir.empty() && !app.options().readOnlyStore)
                 std::fprintf(stderr, "lanesiege: --level %d also becomes the saved progress of this device\n",
                              cl.level);
             ZELK::GameLevelManager::OverrideForceLevelNumber(cl.level + 1);
@@ -112,13 +129,9 @@ bool LoadFirstScene(engine::Application& app, const CommandLine& cl) {
 // The built-in player's pointer replaces the platform's for the whole run.
 std::unique_ptr<Autoplayer> StartAutoplay(const CommandLine& cl) {
     if (!cl.autoplay) return nullptr;
-    std::unique_ptr<Autoplayer> player = Autoplayer::For(cl.scene);
-    if (!player) {
+    std::unique_ptr<Autoplayer> player = Autoplayer::Seat(cl.scene);
+    if (!player)
         engine::Log::Warning("--autoplay: no built-in player for this scene; the pointer stays still");
-        return nullptr;
-    }
-    Autoplayer* raw = player.get();
-    engine::InputService::Current().SetScriptedSource([raw] { return raw->NextSample(); });
     return player;
 }
 
@@ -182,8 +195,8 @@ int Fail(const std::string& line, int code = 1) {
 }
 
 // Plays one level to its result (or the time limit) and prints the match summary; draws when a window
-// is open. --at-frame counts frames of play.
-int PlayLevel(engine::Application& app, const CommandLine& cl, RunSession& session) {
+// is open, at the window's pace when `pace` is given. --at-frame counts frames of play.
+int PlayLevel(engine::Application& app, const CommandLine& cl, RunSession& session, FrameClock* pace = nullptr) {
     ApplyChoices(cl);
     MatchRunner::Options run;
     run.levelIndex = cl.level;
@@ -198,6 +211,10 @@ int PlayLevel(engine::Application& app, const CommandLine& cl, RunSession& sessi
     bool shotFailed = false;
     run.beforeFrame = [&](int frame) {
         session.AfterFrame();
+        if (pace) {
+            pace->Pace(app.targetFrameRate());
+            pace->Tick();
+        }
         if (!shot.wanted() || cl.atFrame < 0) return;
         if (frame == cl.atFrame + 1 && !shot.Check(&error)) shotFailed = true;
         if (frame == cl.atFrame && !shot.Request(&error)) shotFailed = true;
@@ -224,7 +241,6 @@ bool StepChecked(engine::Application& app, std::string* error) {
     *error = "lanesiege: " + app.assets().lastLoadError;
     return false;
 }
-
 // Steps the first scene a number of frames (--frames, or --max-game-seconds' worth) and prints where
 // the run stands.
 int StepFrames(engine::Application& app, const CommandLine& cl, RunSession& session) {
@@ -252,8 +268,11 @@ int StepFrames(engine::Application& app, const CommandLine& cl, RunSession& sess
 }
 
 // The window's loop: plays from the first scene until the window closes (or --frames), starting a ready
-// level by itself. Runs without a window too, when a recording of it is played back headless.
-int WindowLoop(engine::Application& app, const CommandLine& cl, RunSession& session, FrameClock* clock) {
+// level by itself. `clock` paces it (null offscreen and headless); `tickItself` when the run keeps the
+// fixed frame step, so the clock only paces. Runs without a window too, when a recording of it is
+// played back headless.
+int WindowLoop(engine::Application& app, const CommandLine& cl, RunSession& session, FrameClock* clock,
+               bool tickItself) {
     std::string error;
     auto& render = engine::RenderService::Current();
     if (!LoadFirstScene(app, cl)) return 1;
@@ -273,6 +292,10 @@ int WindowLoop(engine::Application& app, const CommandLine& cl, RunSession& sess
         }
         if (shot.wanted() && engine::Time::frameCount() + 1 == shotFrame && !shot.Request(&error))
             return Fail(error);
+        if (clock) {
+            clock->Pace(app.targetFrameRate());
+            if (tickItself) clock->Tick();
+        }
         if (!StepChecked(app, &error)) return Fail(error);
         session.AfterFrame();
         if (!shot.Check(&error)) return Fail(error);
@@ -283,8 +306,8 @@ int WindowLoop(engine::Application& app, const CommandLine& cl, RunSession& sess
             ZELK::GameStateManager::State() == ZELK::GameState::ReadyUp)
             ZELK::GameStateManager::RequestSwitch(ZELK::GameState::Game);
         readyManager = manager;
-        if (engine::Input::GetKeyDown(SDLK_ESCAPE)) app.Quit();
-        if (engine::Input::GetKeyDown(SDLK_F12)) {
+        if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) app.Quit();
+        if (engine::Input::GetKeyDown(engine::KeyCode::F12)) {
             std::string path =
                 engine::persistentDataPath() + "/screenshot_" + std::to_string(++shots) + ".png";
             render.SaveScreenshot(path);
@@ -303,16 +326,19 @@ int RunHeadless(const CommandLine& given) {
     RunSession session;
     std::string error;
     if (!session.Prepare(cl, &error)) return Fail(error, 2);
-    engine::Log::SetTerminalMinimumLevel(LogLevelOf(cl.logLevel));
+    SetTerminalLevel(cl.logLevel);
     if (!cl.dataDir.empty() && !DataFolderUsable(cl.dataDir, &error)) return Fail(error, 2);
     engine::Application app(OptionsFrom(cl, true));
+    if (app.options().readOnlyStore)
+        engine::Log::Info(
+            "--level without --data-dir: the saved progress of this device is read, not changed");
     switch (session.flow(cl.level >= 0 && cl.frames < 0 ? Replay::Flow::Level : Replay::Flow::Frames)) {
         case Replay::Flow::Level:
             return PlayLevel(app, cl, session);
         case Replay::Flow::Frames:
             return StepFrames(app, cl, session);
         case Replay::Flow::Window:
-            return WindowLoop(app, cl, session, nullptr);
+            return WindowLoop(app, cl, session, nullptr, false);
     }
     return 1;
 }
@@ -322,7 +348,7 @@ int RunWindow(const CommandLine& given) {
     RunSession session;
     std::string error;
     if (!session.Prepare(cl, &error)) return Fail(error, 2);
-    engine::Log::SetTerminalMinimumLevel(LogLevelOf(cl.logLevel));
+    SetTerminalLevel(cl.logLevel);
     if (!cl.dataDir.empty() && !DataFolderUsable(cl.dataDir, &error)) return Fail(error, 2);
     engine::ApplicationOptions options = OptionsFrom(cl, false);
     // An offscreen run draws like a window but keeps the deterministic frame step; so do recordings and
@@ -342,15 +368,18 @@ int RunWindow(const CommandLine& given) {
     // A replay plays on the recorded screen, whatever size the window has.
     if (session.replaying()) engine::InputService::Current().HoldScreenSize(cl.screenWidth, cl.screenHeight);
     FrameClock clock;
+    // A window paces its frames; with the real clock the frame step follows it, with the fixed step the
+    // clock only paces.
     const bool realClock = !cl.offscreen && !session.fixedStep();
     if (realClock) app.SetFrameClock([&clock] { return clock.Tick(); });
+    FrameClock* pace = cl.offscreen ? nullptr : &clock;
     switch (session.flow(Replay::Flow::Window)) {
         case Replay::Flow::Level:
-            return PlayLevel(app, cl, session);
+            return PlayLevel(app, cl, session, pace);
         case Replay::Flow::Frames:
             return StepFrames(app, cl, session);
         case Replay::Flow::Window:
-            return WindowLoop(app, cl, session, realClock ? &clock : nullptr);
+            return WindowLoop(app, cl, session, pace, !realClock);
     }
     return 1;
 }

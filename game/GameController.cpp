@@ -10,6 +10,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Text.h"
+#include "game/LineUp.h"
 #include "game/MatchUp.h"
 #include "game/TeamController.h"
 #include "game/TutorialController.h"
@@ -48,6 +49,11 @@ void GameController::SetLastSelectedHeroIndex(int index) {
 }
 void GameController::PreselectHero(HeroID hero) { g_preselected = hero; }
 
+int GameController::PlayerHeroIndex() {
+    int i = LastSelectedHeroIndex();
+    return i >= 0 && i <= static_cast<int>(HeroID::Arthur) ? i : 0;
+}
+
 void GameController::Awake() {
     g_instance = this;
     teamControllers.clear();
@@ -63,11 +69,11 @@ void GameController::Awake() {
 void GameController::SelectMatchUp() {
     const std::vector<engine::AssetRef<MatchUp>>* list = &matchUps;
     int index = 0;
-    if (internal::LevelIsTutorial()) {
+    if (platform::LevelIsTutorial()) {
         index = tutCon && tutCon->SpawnHero() ? 1 : 0;
         list = &tutmatchUps;
     } else {
-        index = internal::MainGameContentIndex(static_cast<int>(matchUps.size()));
+        index = platform::MainGameContentIndex(static_cast<int>(matchUps.size()));
     }
     matchID = index;
     if (index >= 0 && static_cast<size_t>(index) < list->size() && (*list)[static_cast<size_t>(index)])
@@ -79,9 +85,9 @@ void GameController::SelectMatchUp() {
 }
 
 void GameController::Start() {
-    navMeshSurface = internal::AddNavMeshSurface(gameObject());
+    navMeshSurface = platform::AddNavMeshSurface(gameObject());
     if (navMeshSurface)
-        engine::Log::Info(navMeshSurface->gameObject().name + " (NavMeshSurface)");
+        engine::Log::Routine(navMeshSurface->gameObject().name + " (NavMeshSurface)");
     else
         engine::Log::Info("no navmesh found");
     TutorialController* tut = tutCon.get();
@@ -89,7 +95,13 @@ void GameController::Start() {
     if (engine::CanvasScaler* scaler = floatyTextParent.get())
         ZELK::SpaceExtender::StandardizeCanvasForSpaceTransformation(*scaler);
     ILevelScreens* screens = Seam<ILevelScreens>::Get();
-    if (!screens || !screens->HasHeroSelection()) HeroSpawning();
+    if (!screens || !screens->HasHeroSelection()) {
+        // Without a selection screen the player's last choice and the level still decide the line-up.
+        MatchSpawnData =
+            LineUp::Decide(MatchSpawnData, platform::MainGameLevelIndex(), static_cast<int>(matchUps.size()),
+                           static_cast<HeroID>(PlayerHeroIndex()));
+        HeroSpawning();
+    }
 }
 
 TeamController* GameController::TeamOf(TeamID id) const {
@@ -104,7 +116,7 @@ void GameController::HeroSpawning() {
 }
 
 void GameController::RequestRebakeNavmesh() {
-    if (navMeshSurface) internal::BuildNavMesh(navMeshSurface.get());
+    if (navMeshSurface) platform::BuildNavMesh(navMeshSurface.get());
 }
 
 UnitController* GameController::GetNexusPositionForTeam(TeamID team) const {
@@ -133,7 +145,7 @@ void GameController::GenerateFloatyTextAtPoint(const std::string& text, engine::
                                                engine::Color color) {
     if (!floatyTextTemplate) return;
     engine::GameObject* obj =
-        internal::PoolInstantiate(floatyTextTemplate, position, internal::MainCameraRotation());
+        platform::PoolInstantiate(floatyTextTemplate, position, platform::MainCameraRotation());
     if (!obj) return;
     for (auto& c : obj->components())
         if (auto* floaty = dynamic_cast<IFloatyText*>(c.get())) {
@@ -144,7 +156,7 @@ void GameController::GenerateFloatyTextAtPoint(const std::string& text, engine::
     ZELK::ComponentExtender::Add_DelayedAct(
         this,
         [ref] {
-            if (ref) internal::PoolDestroy(ref.get());
+            if (ref) platform::PoolDestroy(ref.get());
         },
         2.0f);
 }

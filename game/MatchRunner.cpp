@@ -8,6 +8,8 @@
 #include "engine/core/Time.h"
 #include "game/GameController.h"
 #include "game/TeamController.h"
+#include "game/units/CombatProfile.h"
+#include "game/units/controllers/HeroController.h"
 #include "game/units/controllers/UnitController.h"
 #include "zelk/gameplay/level_management/LevelMan.h"
 #include "zelk/gameplay/state_management/GameStateManager.h"
@@ -28,6 +30,27 @@ MatchSummary::Team TeamSummary(const TeamController* t) {
             if (u->isStructure && u->isAlive) ++s.structures;
         }
     return s;
+}
+
+void AddHeroes(const TeamController* t, std::vector<MatchSummary::Hero>& out) {
+    if (!t) return;
+    for (const auto& r : t->heroes) {
+        UnitController* u = r.get();
+        HeroController* h = u ? u->heroCon.get() : nullptr;
+        if (!h) continue;
+        MatchSummary::Hero s;
+        s.name = u->combatProfile ? engine::EnumName(u->combatProfile->heroID) : "?";
+        s.team = t->teamID == TeamID::BLUE ? "blue" : "red";
+        s.level = h->_level;
+        s.kills = h->kills;
+        s.deaths = h->deaths;
+        for (const UpgradeTrack& track : h->upgradeTracks)
+            if (track.level > 0)
+                s.upgrades += (s.upgrades.empty() ? "" : ",") + engine::EnumName(track.type) + ":" +
+                              std::to_string(track.level);
+        if (s.upgrades.empty()) s.upgrades = "none";
+        out.push_back(s);
+    }
 }
 }  // namespace
 
@@ -84,6 +107,8 @@ MatchSummary MatchRunner::Summarize(float gameSeconds, int frames) {
     if (GameController* gc = GameController::Instance()) {
         s.blue = TeamSummary(gc->TeamOf(TeamID::BLUE));
         s.red = TeamSummary(gc->TeamOf(TeamID::RED));
+        AddHeroes(gc->TeamOf(TeamID::BLUE), s.heroes);
+        AddHeroes(gc->TeamOf(TeamID::RED), s.heroes);
     }
     return s;
 }

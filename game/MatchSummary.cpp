@@ -24,5 +24,11 @@ std::string MatchSummary::ToText() const {
     };
     std::snprintf(buf, sizeof buf, "result: %s\ngame time: %.1f s\nblue: %s\nred: %s\n", ResultName(result),
                   static_cast<double>(gameSeconds), team(blue).c_str(), team(red).c_str());
-    return buf;
+    std::string text = buf;
+    for (const Hero& h : heroes) {
+        std::snprintf(buf, sizeof buf, "hero %s team %s level %d kills %d deaths %d upgrades %s\n",
+                      h.name.c_str(), h.team.c_str(), h.level, h.kills, h.deaths, h.upgrades.c_str());
+        text += buf;
+    }
+    return text;
 }

@@ -17,11 +17,11 @@
 #include "game/core/Platform.h"
 #include "game/seams/ILevelScreens.h"
 #include "game/seams/IMugshot.h"
-#include "game/seams/IPlayerHeroInput.h"
 #include "game/seams/Seam.h"
 #include "game/units/CombatProfile.h"
 #include "game/units/controllers/HealthController.h"
 #include "game/units/controllers/HeroController.h"
+#include "game/units/controllers/PlayerHeroInput.h"
 #include "game/units/controllers/UnitController.h"
 #include "game/units/controllers/UnitVisualController.h"
 #include "game/units/stances/basic/FallBack.h"
@@ -71,7 +71,7 @@ void TeamController::RegisterForTutorial(UnitController& unit) {
     if (teamID != TeamID::RED || !TutorialController::IsTutLevel()) return;
     TutorialController* tut = TutorialController::instance();
     unit.onDeath.Add(tut, &TutorialController::OnEnemyDeath);
-    engine::Log::Info("Enemy " + unit.gameObject().name + " registered for tutorial");
+    engine::Log::Routine("Enemy " + unit.gameObject().name + " registered for tutorial");
 }
 
 void TeamController::Start() {
@@ -115,7 +115,7 @@ void TeamController::SetTeamIdentityForAllChildren() {
 
 void TeamController::SpawnHeroes(const std::vector<HeroID>& heroData) {
     for (size_t i = 0; i < heroData.size(); ++i) {
-        engine::Log::Info("spawning hero " + engine::EnumName(heroData[i]) + " from team " +
+        engine::Log::Routine("spawning hero " + engine::EnumName(heroData[i]) + " from team " +
                           engine::EnumName(teamID));
         bool isPlayer = i == 0 && teamID == TeamID::BLUE;
         StartRoutine(HeroSpawnRoutine(heroData[i], isPlayer));
@@ -151,11 +151,11 @@ engine::Routine TeamController::HeroSpawnRoutine(HeroID heroID, bool isPlayer) {
         mugObj->SetActive(!tut || tut->ShowHeroPortrait());
     }
 
-    IPlayerHeroInput* input = nullptr;
+    PlayerHeroInput* input = nullptr;
     if (isPlayer) {
         unit->isPlayer = true;
         unit->gameObject().name = "PlayerHero";
-        if (auto& make = IPlayerHeroInput::maker()) input = make(*unit);
+        input = unit->gameObject().AddComponent<PlayerHeroInput>();
         if (unit->commandsKeeper)
             for (Stance* s : unit->commandsKeeper->GetComponents<Stance>())
                 if (dynamic_cast<FallBack*>(s) || dynamic_cast<MarchOnwards*>(s)) s->basePriority = 0;
@@ -163,6 +163,7 @@ engine::Routine TeamController::HeroSpawnRoutine(HeroID heroID, bool isPlayer) {
     unit->Init(teamID);
     if (input) input->Init(*unit);
     Join(unit.get());
+    heroes.push_back(unit);
 
     while (!ZELK::GameStateManager::inGame()) co_await engine::NextFrame();
 
@@ -238,11 +239,11 @@ UnitController* TeamController::SpawnCreep(const engine::PrefabRef& templ, engin
                                            bool warp) {
     if (!templ) return nullptr;
     engine::Vector3 at = GetRandomizedSpawnPoint(offsets);
-    engine::GameObject* obj = internal::PoolInstantiate(templ, at, Facing());
+    engine::GameObject* obj = platform::PoolInstantiate(templ, at, Facing());
     UnitController* unit = obj ? obj->GetComponent<UnitController>() : nullptr;
     if (!unit) return nullptr;
     unit->Init(teamID);
-    if (warp && unit->agent) internal::AgentWarp(*unit->agent, at);
+    if (warp && unit->agent) platform::AgentWarp(*unit->agent, at);
     Join(unit);
     RegisterForTutorial(*unit);
     return unit;

@@ -4,6 +4,7 @@
 
 #include "engine/core/Asset.h"
 #include "engine/core/Component.h"
+#include "engine/core/ExecutionOrder.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -22,7 +23,7 @@ class UnitController;
 // units find enemies, friends and shelter.
 class TeamController : public engine::Component {
 public:
-    static constexpr int executionOrder = -400;
+    static constexpr int executionOrder = engine::ExecutionOrder::TeamController;
 
     engine::Color hpBarColor;
     std::vector<engine::AssetRef<engine::Material>> teamMatSamples;  // base, dark, light, wall
@@ -36,6 +37,7 @@ public:
     int currentmeleecount = 0;
     int currentwaverepeatcount = 0;
     std::vector<UnitController*> enemies;
+    std::vector<engine::Ref<UnitController>> heroes;  // every hero the team fielded, in spawn order
 
     template <class V>
     void Fields(V& v) {

@@ -8,9 +8,8 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Text.h"
 #include "game/GameController.h"
+#include "game/PlayerHeroTracker.h"
 #include "game/TeamController.h"
-#include "game/seams/IPlayerHeroTracker.h"
-#include "game/seams/Seam.h"
 #include "game/units/CombatProfile.h"
 #include "game/units/controllers/HealthController.h"
 #include "game/units/controllers/UnitController.h"
@@ -87,14 +86,14 @@ engine::Routine TutorialController::TutorialFlow() {
     if (engine::GameObject* cam = EnemyHQcam.get()) cam->SetActive(false);
     co_await engine::Wait(2.0f);
 
-    IPlayerHeroTracker* tracker = Seam<IPlayerHeroTracker>::Get();
+    PlayerHeroTracker* tracker = PlayerHeroTracker::instance();
     engine::Color ringColor = tracker ? tracker->RingColor() : engine::Color::white();
     GameController* gc = GameController::Instance();
     TeamController* blue = gc ? gc->TeamOf(TeamID::BLUE) : nullptr;
     if (!blue) co_return;
 
     while (true) {
-        tracker = Seam<IPlayerHeroTracker>::Get();
+        tracker = PlayerHeroTracker::instance();
         engine::Vector3 from = tracker
                                    ? tracker->Position()
                                    : (blue->nexus ? blue->nexus->transform().position() : engine::Vector3());

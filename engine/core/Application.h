@@ -23,6 +23,7 @@ struct ApplicationOptions {
     double frameStep = 1.0 / 60.0;  // headless: every frame lasts exactly this long
     std::string assetDir = LANESIEGE_ASSET_DIR;
     std::string dataDir;            // empty: the default data folder
+    bool readOnlyStore = false;     // read the saved values but never write the data folder
     uint32_t seed = 1;
     int screenWidth = 1080;
     int screenHeight = 1920;
@@ -62,6 +63,10 @@ public:
     void SetFrameClock(std::function<double()> secondsSinceLastFrame) { frameClock_ = std::move(secondsSinceLastFrame); }
     // While paused (the window lost focus) Step does nothing and no clock advances.
     void SetLoopPaused(bool paused) { loopPaused_ = paused; }
+    // The frame rate a window run paces itself to [frames/s; <= 0: as fast as the display allows].
+    // Headless runs ignore it.
+    void SetTargetFrameRate(int framesPerSecond) { targetFrameRate_ = framesPerSecond; }
+    int targetFrameRate() const { return targetFrameRate_; }
     bool loopPaused() const { return loopPaused_; }
 
     // Static state of the toolkit and the game resets here, at the start and end of every Application.
@@ -101,6 +106,7 @@ private:
     std::function<double()> frameClock_;
     bool quitRequested_ = false;
     bool loopPaused_ = false;
+    int targetFrameRate_ = -1;
     Application* previous_ = nullptr;
 };
 

@@ -149,3 +149,14 @@ Matrix4x4 Transform::localToWorldMatrix() const {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+void Transform::Rotate(Vector3 eulerDegrees, Space relativeTo) {
+    if (relativeTo == Space::Self)
+        Rotate(eulerDegrees);
+    else
+        SetRotation(Quaternion::Euler(eulerDegrees) * rotation());
+}
+
+}  // namespace engine

@@ -3,6 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Space.h"
 
 namespace engine {
 
@@ -65,6 +66,8 @@ public:
     void LookAt(Vector3 worldPoint, Vector3 up = Vector3::up());
     void Translate(Vector3 delta) { SetPosition(position() + delta); }
     void Rotate(Vector3 eulerDegrees) { SetLocalRotation(localRotation_ * Quaternion::Euler(eulerDegrees)); }
+    // About the object's own axes (as above) or about the world's.
+    void Rotate(Vector3 eulerDegrees, Space relativeTo);
 
     Matrix4x4 localToWorldMatrix() const;
     Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }

@@ -3,6 +3,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Math.h"
+#include "engine/input/KeyCode.h"
 
 namespace engine {
 
@@ -15,6 +16,9 @@ public:
     static bool GetMouseButtonUp(int button);
     static Vector3 mousePosition();
     static bool GetKeyDown(int key);  // SDL keycodes; window runs only
+    static bool GetKeyDown(KeyCode key);
+    // The window's key for a stored key code; 0 for codes it has no key for.
+    static int WindowKey(KeyCode key);
 };
 
 class Screen {

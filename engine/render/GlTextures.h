@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 namespace engine {
@@ -9,8 +10,14 @@ namespace engine::internal {
 
 class GlTextures {
 public:
-    // Binds the texture to the unit, uploading it first if this context has no current copy.
+    // Binds the texture to the unit, uploading first what this context's copy lacks: the whole picture,
+    // or only the rectangles changed since its last upload.
     static void Bind(const Texture2D& texture, std::uint64_t context, int unit);
+    // Pixel bytes sent to the GPU since the process started, for measurements.
+    static std::size_t bytesUploaded() { return bytesUploaded_; }
+
+private:
+    static std::size_t bytesUploaded_;
 };
 
 }  // namespace engine::internal

@@ -1,5 +1,7 @@
 #include "engine/render/Material.h"
 
+#include <algorithm>
+
 #include "engine/core/Application.h"
 #include "engine/core/AssetStore.h"
 #include "engine/core/Fields.h"
@@ -54,16 +56,26 @@ Color Material::GetColor(const std::string& property) const {
     return it == colors_.end() ? Color::black() : it->second;
 }
 
-void Material::SetFloat(const std::string& property, float value) { floats_[property] = value; }
+void Material::SetFloat(const std::string& property, float value) {
+    for (MaterialFloat& f : floats_)
+        if (f.name == property) {
+            f.value = value;
+            return;
+        }
+    floats_.push_back({property, value});
+}
 
 float Material::GetFloat(const std::string& property) const {
-    auto it = floats_.find(property);
-    return it == floats_.end() ? 0.0f : it->second;
+    for (const MaterialFloat& f : floats_)
+        if (f.name == property) return f.value;
+    return 0.0f;
 }
 
 bool Material::HasProperty(const std::string& property) const {
     return property == kColor || property == kEmission || property == kMainTex || colors_.count(property) ||
-           floats_.count(property) || textures_.count(property);
+           textures_.count(property) ||
+           std::any_of(floats_.begin(), floats_.end(),
+                       [&](const MaterialFloat& f) { return f.name == property; });
 }
 
 void Material::SetTexture(const std::string& property, std::shared_ptr<Texture2D> texture) {

@@ -2,6 +2,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Asset.h"
 #include "engine/core/Enum.h"
@@ -12,6 +13,18 @@ namespace engine {
 class Texture2D;
 
 enum class MaterialRenderMode { Opaque, Transparent, Additive };
+
+// A named number a material carries for the code that reads it ("_Scaling", say).
+struct MaterialFloat {
+    std::string name;
+    float value = 0;
+
+    template <class V>
+    void Fields(V& v) {
+        v("name", name);
+        v("value", value);
+    }
+};
 
 // How a surface looks: colour, emission and an optional picture. A data asset ({"type": "Material"}),
 // shared by every renderer that names it; Renderer::material() gives a renderer its own copy.
@@ -30,6 +43,7 @@ public:
         v("mainTexture", mainTexture);
         v("renderMode", renderMode);
         v("lit", lit);
+        v("floats", floats_);
     }
 
     // A material made in code, owned by the running Application.
@@ -53,7 +67,7 @@ public:
 
 private:
     std::map<std::string, Color> colors_;
-    std::map<std::string, float> floats_;
+    std::vector<MaterialFloat> floats_;  // few, so a list; data files set them as "floats"
     std::map<std::string, std::shared_ptr<Texture2D>> textures_;
 };
 

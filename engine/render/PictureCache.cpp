@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/core/Log.h"
+#include "engine/render/GeneratedPictures.h"
 #include "engine/render/RenderService.h"
 #include "engine/render/Texture2D.h"
 
@@ -12,7 +13,8 @@ std::shared_ptr<Texture2D> PictureCache::Find(const std::string& name) {
     if (name.empty()) return nullptr;
     auto it = pictures_.find(name);
     if (it != pictures_.end()) return it->second;
-    std::shared_ptr<Texture2D> picture;
+    std::shared_ptr<Texture2D> picture = GeneratedPictures::Make(name);
+    if (picture) return pictures_[name] = picture;
     std::filesystem::path path = std::filesystem::path(name).lexically_normal();
     if (path.is_absolute() || (!path.empty() && *path.begin() == "..")) {
         Log::Error("Picture '" + name + "' is outside the asset folder");

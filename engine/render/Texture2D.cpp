@@ -34,7 +34,7 @@ Texture2D& Texture2D::operator=(const Texture2D& other) {
         width_ = other.width_;
         height_ = other.height_;
         pixels_ = other.pixels_;
-        ++version_;
+        Apply();
     }
     return *this;
 }
@@ -44,6 +44,13 @@ Texture2D& Texture2D::operator=(Texture2D&& other) noexcept = default;
 
 std::shared_ptr<Texture2D> Texture2D::LoadFromFile(const std::string& path, std::string* error) {
     int w = 0, h = 0, channels = 0;
+    // The header first: a small file may claim a picture of gigabytes.
+    if (stbi_info(path.c_str(), &w, &h, &channels) && (w > kMaxFileSide || h > kMaxFileSide)) {
+        if (error)
+            *error = "cannot read picture '" + path + "': " + std::to_string(w) + "x" + std::to_string(h) +
+                     " is larger than " + std::to_string(kMaxFileSide) + " pixels a side";
+        return nullptr;
+    }
     stbi_uc* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
     if (!data) {
         if (error) *error = "cannot read picture '" + path + "': " + stbi_failure_reason();
@@ -103,7 +110,41 @@ void Texture2D::Resize(int width, int height, Pixel fill) {
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);
     pixels_.assign(static_cast<size_t>(width_) * height_, fill);
+    Apply();
+}
+
+void Texture2D::Apply() {
     ++version_;
+    partSince_ = version_;
+    part_ = {};
+}
+
+void Texture2D::Apply(Region changed) {
+    int x0 = std::max(changed.x, 0), y0 = std::max(changed.y, 0);
+    int x1 = std::min(changed.x + changed.width, width_), y1 = std::min(changed.y + changed.height, height_);
+    if (x1 <= x0 || y1 <= y0) return;
+    ++version_;
+    if (part_.empty()) {
+        part_ = {x0, y0, x1 - x0, y1 - y0};
+        return;
+    }
+    int px1 = std::max(part_.x + part_.width, x1), py1 = std::max(part_.y + part_.height, y1);
+    part_.x = std::min(part_.x, x0);
+    part_.y = std::min(part_.y, y0);
+    part_.width = px1 - part_.x;
+    part_.height = py1 - part_.y;
+}
+
+Texture2D::Upload Texture2D::PendingUpload(std::uint64_t uploadedVersion) const {
+    if (uploadedVersion == version_) return {};
+    if (uploadedVersion != 0 && uploadedVersion >= partSince_ && !part_.empty())
+        return {Upload::Kind::Part, part_};
+    return {Upload::Kind::Whole, {0, 0, width_, height_}};
+}
+
+void Texture2D::MarkUploaded() const {
+    partSince_ = version_;
+    part_ = {};
 }
 
 void Texture2D::SetGpu(std::unique_ptr<internal::GpuTexture> gpu) const { gpu_.reset(gpu.release()); }

@@ -6,6 +6,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/AssetStore.h"
 #include "engine/core/Fields.h"
+#include "engine/render/GeneratedPictures.h"
 
 namespace engine {
 
@@ -17,6 +18,10 @@ void ReadScalar(const nlohmann::json& j, PictureRef& out, internal::ReadContext&
     }
     std::string file;
     internal::ReadScalar(j, file, ctx, path);
+    if (GeneratedPictures::Knows(file)) {
+        out = PictureRef(file);
+        return;
+    }
     std::string full = Application::Current().assets().Resolve(file, ctx.file(), path);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(full, ec)) ctx.Fail(path, "no picture at \"" + file + "\"");

@@ -7,6 +7,7 @@
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderService.h"
 #include "game/TutorialController.h"
 #include "zelk/extensions/Handy.h"
 #include "zelk/extensions/SceneObjectExtender.h"
@@ -14,7 +15,7 @@
 #include "zelk/gameplay/level_management/LevelMan.h"
 #include "zelk/gameplay/services/Pool.h"
 
-namespace internal {
+namespace platform {
 
 engine::GameObject* PoolInstantiate(const engine::PrefabRef& templ, engine::Vector3 position,
                                     engine::Quaternion rotation, engine::Transform* parent) {
@@ -75,6 +76,13 @@ void SetLayer(engine::GameObject& obj, const std::string& layerName, bool includ
     ZELK::SceneObjectExtender::SetLayer(obj, layerName, includeChildren);
 }
 
+bool FrameIsDrawn() {
+    engine::RenderService* render = engine::RenderService::CurrentOrNull();
+    return render && render->hasWindow();
+}
+
+engine::Camera* MainCamera() { return ZELK::CamKeep::main(); }
+
 engine::Vector3 MainCameraForward() {
     engine::Camera* cam = ZELK::CamKeep::main();
     return cam ? cam->transform().forward() : engine::Vector3::forward();
@@ -100,4 +108,9 @@ int MainGameContentIndex(int contentCount) {
     return 0;
 }
 
-}  // namespace internal
+int MainGameLevelIndex() {
+    if (ZELK::LevelMan* m = Manager()) return m->GetMainGameLevelIndex();
+    return -1;
+}
+
+}  // namespace platform

@@ -5,6 +5,7 @@
 #include "engine/core/Math.h"
 
 namespace engine {
+class Camera;
 class Component;
 class GameObject;
 class Transform;
@@ -12,7 +13,7 @@ class NavMeshAgent;
 }  // namespace engine
 
 // The few platform and toolkit calls the battle makes, gathered so each has one home.
-namespace internal {
+namespace platform {
 
 // Pooled creation and removal of template copies.
 engine::GameObject* PoolInstantiate(const engine::PrefabRef& templ, engine::Vector3 position,
@@ -39,6 +40,10 @@ float Deviate(float baseValue, float deviationFraction);
 // Gives the object and, with includeChildren, its whole subtree the named layer.
 void SetLayer(engine::GameObject& obj, const std::string& layerName, bool includeChildren);
 
+// Whether this frame is drawn: false in headless runs, until a screenshot opens an offscreen window.
+bool FrameIsDrawn();
+// The main camera; none (and a logged error) without one.
+engine::Camera* MainCamera();
 // The main camera's forward direction and rotation; world forward and identity without a camera.
 engine::Vector3 MainCameraForward();
 engine::Quaternion MainCameraRotation();
@@ -46,5 +51,7 @@ engine::Quaternion MainCameraRotation();
 // The level manager's view of the current level.
 bool LevelIsTutorial();
 int MainGameContentIndex(int contentCount);
+// The main-game level index: -1 during the tutorial levels.
+int MainGameLevelIndex();
 
-}  // namespace internal
+}  // namespace platform

@@ -53,5 +53,5 @@ void Projectile::Update() {
         engine::Destroy(fx, 2.0f);
     }
     target = nullptr;
-    internal::PoolDestroy(&gameObject());
+    platform::PoolDestroy(&gameObject());
 }

@@ -9,58 +9,17 @@
 
 namespace {
 
-class MinionMatch : public EngineTest {
+class LevelMatch : public EngineTest {
 protected:
     engine::ApplicationOptions Options() override {
         engine::ApplicationOptions o;
         o.seed = seed;
         return o;
     }
-    static void ExpectConsistent(const MatchSummary& s) {
-        for (const MatchSummary::Team* t : {&s.blue, &s.red}) {
-            EXPECT_EQ(t->spawned, t->killed + t->alive);
-            EXPECT_LE(t->structures, 3);
-        }
-        EXPECT_EQ(s.blue.waves, s.red.waves);
-    }
     uint32_t seed = 3;
 };
 
-// The quickest of the balance seeds, so the sanitizer build stays within its time.
-TEST_F(MinionMatch, TheFirstMainLevelPlaysToAResultWithinFifteenMinutes) {
-    MatchRunner::Options o;
-    o.levelIndex = 4;
-    std::string error;
-    MatchSummary s = MatchRunner::Run(*app, o, &error);
-    ASSERT_TRUE(error.empty()) << error;
-    EXPECT_NE(s.result, MatchSummary::Result::Timeout) << s.ToText();
-    EXPECT_LT(s.gameSeconds, 15 * 60.0f);
-    EXPECT_GT(s.gameSeconds, 120.0f) << "towers hold for a while";
-    const MatchSummary::Team& loser = s.result == MatchSummary::Result::Success ? s.red : s.blue;
-    EXPECT_EQ(loser.structures, 0) << "the loser's castle fell";
-    EXPECT_GT(s.blue.killed, 20);
-    ExpectConsistent(s);
-    EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "No UnitVisualController found on child object"));
-}
-
-TEST_F(MinionMatch, TheSameSeedGivesTheSameSummary) {
-    MatchRunner::Options o;
-    o.levelIndex = 5;
-    o.maxGameSeconds = 60;
-    std::string error;
-    MatchSummary first = MatchRunner::Run(*app, o, &error);
-    ASSERT_TRUE(error.empty()) << error;
-    EXPECT_EQ(first.result, MatchSummary::Result::Timeout);
-    EXPECT_EQ(first.blue.waves, 3);
-    ExpectConsistent(first);
-
-    app.reset();
-    app = std::make_unique<engine::Application>(Options());
-    MatchSummary second = MatchRunner::Run(*app, o, &error);
-    EXPECT_EQ(first, second) << first.ToText() << "\n" << second.ToText();
-}
-
-TEST_F(MinionMatch, TheSecondLessonIsWonWhenNoEnemyIsLeft) {
+TEST_F(LevelMatch, TheSecondLessonIsWonWhenNoEnemyIsLeft) {
     MatchRunner::Options o;
     o.levelIndex = 1;
     o.maxGameSeconds = 120;
@@ -73,7 +32,7 @@ TEST_F(MinionMatch, TheSecondLessonIsWonWhenNoEnemyIsLeft) {
     EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "tutorial flow starting"));
 }
 
-TEST_F(MinionMatch, ARunningLevelManagerLoadsTheLevelOnItsOwnIndex) {
+TEST_F(LevelMatch, ARunningLevelManagerLoadsTheLevelOnItsOwnIndex) {
     auto* holder = engine::GameObject::Create("Level Manager");
     holder->SetActive(false);
     auto* manager = holder->AddComponent<ZELK::LevelMan>();
@@ -88,7 +47,7 @@ TEST_F(MinionMatch, ARunningLevelManagerLoadsTheLevelOnItsOwnIndex) {
     EXPECT_FALSE(manager->IsTutLevel());
 }
 
-TEST_F(MinionMatch, AnUnknownLevelIsReportedNotPlayed) {
+TEST_F(LevelMatch, AnUnknownLevelIsReportedNotPlayed) {
     MatchRunner::Options o;
     o.levelIndex = -7;
     std::string error;

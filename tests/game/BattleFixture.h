@@ -17,6 +17,7 @@
 #include "game/TeamController.h"
 #include "game/TeamTag.h"
 #include "game/TutorialController.h"
+#include "game/UpgradeProfile.h"
 #include "game/units/CombatProfile.h"
 #include "game/units/controllers/BaseCommander.h"
 #include "game/units/controllers/HealthController.h"
@@ -71,6 +72,16 @@ protected:
         p->baseHPRegenRatio = 0.0f;
         return p;
     }
+    // Every upgrade type, each with the same gain and limit, as the match's catalogue.
+    UpgradeProfile* UseCatalogue(float gain = 0.1f, int limit = 3) {
+        auto* catalogue = app->assets().Create<UpgradeProfile>("catalogue");
+        for (int t = 0; t <= static_cast<int>(UpgradeType::LifeSteal); ++t)
+            catalogue->allUpgrades.push_back(
+                UpgradeData{static_cast<UpgradeType>(t), "Upgrade " + std::to_string(t), limit, gain, ""});
+        gc->upgradeProfile = catalogue;
+        return catalogue;
+    }
+
     static UnitSpec Structure(CombatProfile* p, int stances = kAttack, float radius = 1.0f) {
         UnitSpec s;
         s.profile = p;
@@ -135,9 +146,12 @@ protected:
         Frames(1);
     }
     void Play() { ZELK::GameStateManager::RequestSwitch(ZELK::GameState::Game); }
+    // Game time passes; a paused game (time scale 0) gives up after as many frames as the time would take.
     void Advance(float seconds) {
         float until = engine::Time::time() + seconds;
-        while (engine::Time::time() < until - 1e-4f) app->Step();
+        for (int cap = static_cast<int>(seconds * 240) + 10; engine::Time::time() < until - 1e-4f && cap > 0;
+             --cap)
+            app->Step();
     }
     static void Register(UnitController* target, UnitController* attacker) {
         target->RegisterAttacker(attacker);

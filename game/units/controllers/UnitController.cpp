@@ -10,13 +10,13 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/render/Material.h"
 #include "game/GameController.h"
+#include "game/PlayerTargetIndicator.h"
+#include "game/ShieldController.h"
 #include "game/TeamController.h"
 #include "game/TeamTag.h"
 #include "game/TutorialController.h"
 #include "game/UpgradeTrack.h"
 #include "game/core/Platform.h"
-#include "game/seams/IShield.h"
-#include "game/seams/ITargetIndicator.h"
 #include "game/seams/Seam.h"
 #include "game/units/CombatProfile.h"
 #include "game/units/controllers/BaseCommander.h"
@@ -117,8 +117,8 @@ void UnitController::Init(TeamID team) {
 
     agent = GetComponent<engine::NavMeshAgent>();
     if (engine::NavMeshAgent* a = agent.get()) {
-        if (internal::AgentOnNavMesh(*a))
-            internal::AgentSetStopped(*a, false);
+        if (platform::AgentOnNavMesh(*a))
+            platform::AgentSetStopped(*a, false);
         else
             engine::Log::Error(a->gameObject().name + " not on navmesh");
     }
@@ -138,7 +138,7 @@ void UnitController::Init(TeamID team) {
     }
 
     if (engine::CapsuleCollider* c = sizeCollider.get())
-        internal::SetLayer(c->gameObject(), team == TeamID::RED ? "Red" : "Blue", true);
+        platform::SetLayer(c->gameObject(), team == TeamID::RED ? "Red" : "Blue", true);
 }
 
 void UnitController::TakeDamage(UnitController* attacker, float damage) {
@@ -150,9 +150,8 @@ void UnitController::TakeDamage(UnitController* attacker, float damage) {
         if (!heroAttacker && health && health->killingblow(damage)) return;
     }
     if (HeroController* hero = heroCon.get())
-        if (IShield* shield = hero->Shield(); shield && shield->Shielded()) {
-            shield->ShieldControl(false);
-            shield->ResetElapsedTime();
+        if (ShieldController* shield = hero->shieldController.get(); shield && shield->Shielded) {
+            shield->ShieldFromDamage();
             return;
         }
     if (attacker && attacker->isHero() && attacker->teamID() == TeamID::RED)
@@ -160,6 +159,8 @@ void UnitController::TakeDamage(UnitController* attacker, float damage) {
             damage *= gc->MatchSpawnData.DamageReductionFactorAI;
     if (health) health->TakeDamage(damage);
     if (health && health->health() <= 0.0f) {
+        if (attacker && attacker->heroCon) ++attacker->heroCon->kills;
+        if (heroCon) ++heroCon->deaths;
         DistributeBounty();
         if (isPlayer && playerIndicator) playerIndicator->SetActive(false);
         OnHealthZero();
@@ -186,22 +187,23 @@ void UnitController::OnHealthZero() {
     if (Stance* s = currentStance.get(); s && s->isRunning) s->Finish(-1);
     isAlive = false;
     if (engine::CapsuleCollider* c = sizeCollider.get()) c->SetEnabled(false);
-    if (ITargetIndicator* indicator = Seam<ITargetIndicator>::Get()) indicator->ClearFromTarget(this);
+    if (PlayerTargetIndicator* indicator = PlayerTargetIndicator::instance())
+        indicator->ClearFromTarget(this);
     onDeath.Invoke(this);
-    if (engine::NavMeshAgent* a = agent.get()) internal::AgentSetStopped(*a, true);
+    if (engine::NavMeshAgent* a = agent.get()) platform::AgentSetStopped(*a, true);
     if (TeamController* tc = TeamCon()) tc->OnUnitDeath(this);
 
     GameController* gc = GameController::Instance();
     if (isStructure) {
         engine::GameObject* effect = nullptr;
         if (gc && gc->Destructionparticle)
-            effect = internal::PoolInstantiate(gc->Destructionparticle,
-                                               transform().position() - internal::MainCameraForward(),
+            effect = platform::PoolInstantiate(gc->Destructionparticle,
+                                               transform().position() - platform::MainCameraForward(),
                                                transform().rotation());
         engine::Ref<engine::GameObject> effectRef(effect);
         // Owned by the match controller: the structure itself is gone before the rebake is due.
         auto rebake = [effectRef] {
-            if (effectRef) internal::PoolDestroy(effectRef.get());
+            if (effectRef) platform::PoolDestroy(effectRef.get());
             if (GameController* g = GameController::Instance()) g->RequestRebakeNavmesh();
         };
         if (gc)
@@ -212,12 +214,12 @@ void UnitController::OnHealthZero() {
             this, [this] { OnRemove(); }, 1.0f);
     } else {
         if (gc && gc->Deathpartticle) {
-            engine::Ref<engine::GameObject> effect(internal::PoolInstantiate(
+            engine::Ref<engine::GameObject> effect(platform::PoolInstantiate(
                 gc->Deathpartticle, transform().position(), transform().rotation()));
             ZELK::ComponentExtender::Add_DelayedAct(
                 gc,
                 [effect] {
-                    if (effect) internal::PoolDestroy(effect.get());
+                    if (effect) platform::PoolDestroy(effect.get());
                 },
                 2.0f);
         }
@@ -227,7 +229,7 @@ void UnitController::OnHealthZero() {
 
 void UnitController::OnRemove() {
     if (isHero()) return;
-    internal::PoolDestroy(&gameObject());
+    platform::PoolDestroy(&gameObject());
 }
 
 void UnitController::RegisterAttacker(UnitController* attacker) {
@@ -267,7 +269,7 @@ void UnitController::RecalculateSpeed() {
     float m = SpeedMultiplier();
     if (engine::NavMeshAgent* a = agent.get()) {
         auto ms = GetTotalMS(false);
-        internal::AgentSetSpeeds(*a, m * ms.first, m * ms.second);
+        platform::AgentSetSpeeds(*a, m * ms.first, m * ms.second);
     }
     if (frostIndicator) frostIndicator->SetActive(m < 1.0f);
 }
@@ -319,14 +321,14 @@ void UnitController::SetDestination(engine::Vector3 destination) {
     if (!a) return;
     if (engine::Vector3::Distance(destination, destinationLocallySaved) < kDestinationTolerance) return;
     destinationLocallySaved = destination;
-    internal::AgentSetDestination(*a, destination);
+    platform::AgentSetDestination(*a, destination);
 }
 
 void UnitController::SteadyUp() {
     engine::NavMeshAgent* a = agent.get();
     if (!a) return;
-    internal::AgentSetStopped(*a, true);
-    internal::AgentSetStopped(*a, false);
+    platform::AgentSetStopped(*a, true);
+    platform::AgentSetStopped(*a, false);
     SetDestination(transform().position());
 }
 

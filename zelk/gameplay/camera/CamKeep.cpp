@@ -4,6 +4,8 @@
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
+#include "zelk/extensions/RayCastExtender.h"
+#include "zelk/gameplay/input_recognition/InputWrapper.h"
 
 namespace ZELK {
 
@@ -17,10 +19,20 @@ const bool CamKeep::resetRegistered_ = [] {
 // Placed on the main camera; a camera object without a Camera component registers nothing.
 void CamKeep::Awake() { _main = GetComponent<engine::Camera>(); }
 
+bool CamKeep::isRegistered() { return _main.get() != nullptr; }
+
 engine::Camera* CamKeep::main() {
     engine::Camera* cam = _main.get();
     if (!cam) engine::Log::Error("Camera not set");
     return cam;
+}
+
+bool CamKeep::DefaultRayCastOnMouseUp(engine::RaycastHit& hit, int layers, float maxDist) {
+    hit = {};
+    if (!InputWrapper::IsUp()) return false;
+    engine::Camera* cam = main();
+    if (!cam) return false;
+    return RayCastExtender::DoesRayHit(*cam, InputWrapper::Position(), hit, layers, maxDist);
 }
 
 }  // namespace ZELK

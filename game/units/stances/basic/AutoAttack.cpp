@@ -5,11 +5,11 @@
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "game/LightningController.h"
+#include "game/PlayerTargetIndicator.h"
 #include "game/TeamController.h"
 #include "game/UpgradeTrack.h"
 #include "game/core/Platform.h"
-#include "game/seams/ILightning.h"
-#include "game/seams/ITargetIndicator.h"
 #include "game/seams/Seam.h"
 #include "game/units/CombatProfile.h"
 #include "game/units/Projectile.h"
@@ -23,7 +23,6 @@ ENGINE_COMPONENT(AutoAttack);
 
 namespace {
 constexpr float kDamageDeviation = 0.15f;
-constexpr float kFrostPerLevel = 0.12f;
 
 const CombatProfile* ProfileOf(const Stance& s) {
     UnitController* u = s.unit.get();
@@ -133,7 +132,8 @@ void AutoAttack::SetTarget(UnitController* newTarget) {
     _target = newTarget;
     if (!newTarget) return;
     if (unit && unit->isPlayer)
-        if (ITargetIndicator* indicator = Seam<ITargetIndicator>::Get()) indicator->SetTarget(newTarget);
+        if (PlayerTargetIndicator* indicator = PlayerTargetIndicator::instance())
+            indicator->SetTarget(newTarget);
     deathToken_ = newTarget->onDeath.Add([this](UnitController* dead) { OnTargetDeath(dead); });
     subscribedTo_ = newTarget;
 }
@@ -146,7 +146,7 @@ void AutoAttack::OnExecute(int executionID) {
     UnitController* t = _target.get();
     if (IsTargetInRange()) {
         if (unit->isPlayer)
-            if (ITargetIndicator* indicator = Seam<ITargetIndicator>::Get()) indicator->SetTarget(t);
+            if (PlayerTargetIndicator* indicator = PlayerTargetIndicator::instance()) indicator->SetTarget(t);
         UnitVisualController* visuals = unit->visualCon.get();
         if (!visuals || visuals->IsFacingTarget(&t->gameObject())) {
             if (Logging()) engine::Log::Info("is facing and in range");
@@ -206,7 +206,7 @@ void AutoAttack::ShootProjectile(int executionID) {
     if (templ) {
         engine::Transform* release = &unit->transform();
         if (UnitVisualController* visuals = unit->visualCon.get()) release = &visuals->ReleaseTransform();
-        engine::GameObject* shot = internal::PoolInstantiate(templ, release->position(), release->rotation());
+        engine::GameObject* shot = platform::PoolInstantiate(templ, release->position(), release->rotation());
         if (Projectile* p = shot ? shot->GetComponent<Projectile>() : nullptr)
             p->Init(_target.get(), this, nullptr);
     }
@@ -219,7 +219,7 @@ void AutoAttack::ShootProjectile(int executionID) {
 void AutoAttack::DealDamageToTarget(UnitController* target) {
     UnitController* self = unit.get();
     if (!self || !target) return;
-    float damage = internal::Deviate(attackDamage(), kDamageDeviation);
+    float damage = platform::Deviate(attackDamage(), kDamageDeviation);
     target->TakeDamage(self, damage);
 
     const CombatProfile* p = ProfileOf(*this);
@@ -238,7 +238,7 @@ void AutoAttack::DealDamageToTarget(UnitController* target) {
         if (const UpgradeTrack* frost = hero->GetTrackOfUpgrade(UpgradeType::FrostSlow);
             frost && frost->level >= 1) {
             auto slow = std::make_shared<SpeedModifier>();
-            slow->value = -kFrostPerLevel * static_cast<float>(frost->level);
+            slow->value = -CalcSlowRatio(frost->level);
             target->ApplySpeedModifier(slow);
             engine::Ref<UnitController> slowed(target);
             ZELK::ComponentExtender::Add_DelayedAct(
@@ -255,7 +255,7 @@ void AutoAttack::DealDamageToTarget(UnitController* target) {
             fx->SetActive(false);
             fx->SetActive(true);
         }
-    if (ILightning* lightning = hero->Lightning()) lightning->ShootLightning(*hero);
+    if (LightningController* lightning = hero->lightningcontroller.get()) lightning->ShootLightning(*hero);
 }
 
 void AutoAttack::OnFinish(int executionID) {

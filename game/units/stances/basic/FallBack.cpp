@@ -30,7 +30,7 @@ void FallBack::SetTargetTowardsSafety() {
     if (!shelter) return;
     engine::Vector3 p = shelter->transform().position() - tc->nexusToNexusRay.direction * defaultBackOffset;
     engine::Vector3 sampled;
-    targetPosition = internal::SampleNavMesh(p, kSampleDistance, sampled) ? sampled : p;
+    targetPosition = platform::SampleNavMesh(p, kSampleDistance, sampled) ? sampled : p;
 }
 
 bool FallBack::IsInSafety() const {

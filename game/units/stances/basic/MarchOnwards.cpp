@@ -39,7 +39,7 @@ void MarchOnwards::SetTargetTowardsEnemyNexus() {
     if (!nexus) return;
     engine::Vector3 p = nexus->transform().position();
     engine::Vector3 sampled;
-    if (internal::SampleNavMesh(p, kSampleDistance, sampled)) {
+    if (platform::SampleNavMesh(p, kSampleDistance, sampled)) {
         targetPosition = sampled;
         if (Logging())
             ZELK::DirectLog::Debug(

@@ -1,0 +1,26 @@
+#include "engine/render/Material.h"
+
+#include <gtest/gtest.h>
+
+#include "support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+class MaterialProperties : public EngineTest {};
+}  // namespace
+
+TEST_F(MaterialProperties, NamedNumbersComeFromTheDataFileAndCanBeSetInCode) {
+    Material* board = LoadAsset<Material>("materials/gallery/paint_board.json");
+    ASSERT_NE(board, nullptr);
+    EXPECT_TRUE(board->HasProperty("_Scaling"));
+    EXPECT_EQ(board->GetFloat("_Scaling"), 1);
+    EXPECT_FALSE(board->HasProperty("_PaintMode"));
+    std::unique_ptr<Material> copy = board->Clone();
+    copy->SetFloat("_PaintMode", 1);
+    copy->SetFloat("_Scaling", 2);
+    EXPECT_EQ(copy->GetFloat("_PaintMode"), 1);
+    EXPECT_EQ(copy->GetFloat("_Scaling"), 2);
+    EXPECT_EQ(board->GetFloat("_Scaling"), 1) << "the copy is its own";
+    EXPECT_EQ(board->GetFloat("_Unset"), 0);
+}

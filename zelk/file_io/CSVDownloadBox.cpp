@@ -1,0 +1,5 @@
+#include "zelk/file_io/CSVDownloadBox.h"
+
+#include "engine/core/Fields.h"
+
+ENGINE_ASSET(ZELK::CSVDownloadBox);
