@@ -9,7 +9,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "game/HeroID.h"
-#include "game/Ray.h"
+#include "engine/core/Ray.h"
 #include "game/TeamID.h"
 #include "game/UnitGrid.h"
 
@@ -32,7 +32,7 @@ public:
     TeamID teamID = TeamID::BLUE;
     engine::PrefabRef basicCreepTemplate;
     engine::PrefabRef superCreepTemplate;
-    Ray nexusToNexusRay;
+    engine::Ray nexusToNexusRay;
     int waveID = 0;
     int currentmeleecount = 0;
     int currentwaverepeatcount = 0;

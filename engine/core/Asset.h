@@ -5,6 +5,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Object.h"
+#include "engine/core/PrefabRef.h"
 
 namespace engine {
 
@@ -25,7 +26,8 @@ struct AssetType {
 };
 void RegisterAssetType(AssetType* type);
 Asset* LoadAssetFile(const std::string& path, const std::string& referrerFile, const std::string& jsonPath);
-GameObject* LoadTemplateFile(const std::string& path, const std::string& referrerFile, const std::string& jsonPath);
+GameObject* LoadTemplateFile(const std::string& path, const std::string& referrerFile,
+                             const std::string& jsonPath);
 }  // namespace internal
 
 // A reference to a data asset by its path under assets/ (in data files: the path as text).
@@ -42,21 +44,6 @@ public:
 
 private:
     Ref<T> ref_;
-};
-
-// A reference to a template (prefab): a hidden object tree that Instantiate copies.
-class PrefabRef {
-public:
-    PrefabRef() = default;
-    PrefabRef(GameObject* root);
-    GameObject* get() const;
-    GameObject* operator->() const { return get(); }
-    explicit operator bool() const { return get() != nullptr; }
-    bool operator==(const PrefabRef& o) const { return get() == o.get(); }
-    static PrefabRef Load(const std::string& path);  // throws LoadError
-
-private:
-    internal::ObjectTable::Id root_;
 };
 
 template <class T>

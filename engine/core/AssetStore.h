@@ -60,8 +60,5 @@ private:
     bool buildLoaded_ = false;
 };
 
-// Builds a scene file's objects into the active scene; throws LoadError naming the file and JSON path.
-void BuildSceneFile(const std::string& path);
-
 }  // namespace internal
 }  // namespace engine

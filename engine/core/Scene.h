@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/SceneManager.h"
+
 namespace engine {
 
 class GameObject;
@@ -30,19 +32,6 @@ public:
     // Engine-internal bookkeeping of root membership.
     void AddRoot(GameObject* obj);
     void RemoveRoot(GameObject* obj);
-};
-
-// Loads scenes by their index in assets/build.json; a load takes effect at the end of the frame.
-class SceneManager {
-public:
-    static void LoadScene(int buildIndex);
-    static void LoadScene(const std::string& nameOrPath);
-    static Scene& GetActiveScene();
-    static int sceneCountInBuildSettings();
-    static std::string ScenePathByBuildIndex(int buildIndex);
-    // Loads at once (start-up, tests); returns false and logs the error when the file is bad.
-    static bool LoadSceneNow(int buildIndex);
-    static bool LoadSceneFileNow(const std::string& assetPath);
 };
 
 }  // namespace engine

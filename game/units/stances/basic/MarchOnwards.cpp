@@ -16,13 +16,13 @@ constexpr float kSampleDistance = 10000.0f;
 const engine::Color kCyan{0, 1, 1, 1};
 }  // namespace
 
-float MarchOnwards::GetOffPathDistance(const Ray& ray) const {
+float MarchOnwards::GetOffPathDistance(const engine::Ray& ray) const {
     engine::Vector3 v = unit->transform().position() - ray.origin;
     return engine::Vector3::Cross(ray.direction, v).magnitude();
 }
 
 void MarchOnwards::SetTargetTowardsPath() {
-    const Ray& lane = unit->TeamCon()->nexusToNexusRay;
+    const engine::Ray& lane = unit->TeamCon()->nexusToNexusRay;
     engine::Vector3 pos = unit->transform().position();
     engine::Vector3 v = pos - lane.origin;
     engine::Vector3 f = lane.direction.sqrMagnitude() < engine::Mathf::Epsilon

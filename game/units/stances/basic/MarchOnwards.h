@@ -3,7 +3,9 @@
 #include "engine/core/Routine.h"
 #include "game/units/stances/Stance.h"
 
+namespace engine {
 struct Ray;
+}
 
 // Sends a unit towards the enemy nexus, first steering it back to the lane when it strayed too far.
 class MarchOnwards : public Stance {
@@ -19,7 +21,7 @@ public:
         v("leadDistance", leadDistance);
     }
 
-    float GetOffPathDistance(const Ray& ray) const;
+    float GetOffPathDistance(const engine::Ray& ray) const;
     void SetTargetTowardsPath();
     void SetTargetTowardsEnemyNexus();
 
