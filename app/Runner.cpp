@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -22,6 +23,7 @@
 #include "engine/storage/StorageService.h"
 #include "game/GameController.h"
 #include "game/HeroID.h"
+#include "game/LevelSeries.h"
 #include "game/MatchRunner.h"
 #include "zelk/gameplay/level_management/GameLevelManager.h"
 #include "zelk/gameplay/state_management/GameStateManager.h"
@@ -219,6 +221,31 @@ int PlayLevelHeadless(engine::Application& app, const CommandLine& cl) {
     return 0;
 }
 
+std::unique_ptr<LevelSeries> SeriesFor(const CommandLine& cl) {
+    if (cl.levels <= 0) return nullptr;
+    LevelSeries::Options o;
+    o.levelsToWin = cl.levels;
+    o.maxTries = CommandLine::kTriesPerLevel;
+    o.maxGameSecondsPerLevel = static_cast<float>(cl.maxGameSeconds);
+    return std::make_unique<LevelSeries>(o);
+}
+
+// Prints what the levels came to; a screenshot without --at-frame pictures the screen the run ended on.
+int FinishSeries(engine::Application& app, const LevelSeries& series, Screenshot& shot) {
+    std::fputs(series.report().c_str(), stdout);
+    std::string error;
+    if (shot.wanted() && !shot.done()) {
+        if (!shot.Request(&error)) return Fail(error);
+        app.Step();
+        if (!shot.Check(&error)) return Fail(error);
+    }
+    if (series.status() == LevelSeries::Status::Won) return 0;
+    if (series.status() == LevelSeries::Status::Running)
+        return Fail("lanesiege: --levels " + std::to_string(series.won()) +
+                    " levels won when the run ended, fewer than asked");
+    return Fail("lanesiege: " + series.failure());
+}
+
 bool StepChecked(engine::Application& app, std::string* error) {
     app.Step();
     if (app.assets().lastLoadError.empty()) return true;
@@ -235,8 +262,10 @@ int RunHeadless(const CommandLine& cl) {
     if (cl.level >= 0 && cl.frames < 0) return PlayLevelHeadless(app, cl);
     if (!LoadFirstScene(app, cl)) return 1;
     std::unique_ptr<Autoplayer> player = StartAutoplay(cl);
-    long long frames =
-        cl.frames >= 0 ? cl.frames : static_cast<long long>(cl.maxGameSeconds / app.options().frameStep);
+    std::unique_ptr<LevelSeries> series = SeriesFor(cl);
+    long long frames = cl.frames >= 0 ? cl.frames
+                       : series       ? std::numeric_limits<long long>::max()
+                                      : static_cast<long long>(cl.maxGameSeconds / app.options().frameStep);
     long long shotFrame = cl.atFrame >= 0 ? cl.atFrame : frames;
     Screenshot shot(cl);
     for (long long i = 0; i < frames && !app.quitRequested(); ++i) {
@@ -244,7 +273,9 @@ int RunHeadless(const CommandLine& cl) {
             return Fail(error);
         if (!StepChecked(app, &error)) return Fail(error);
         if (!shot.Check(&error)) return Fail(error);
+        if (series && series->Observe() != LevelSeries::Status::Running) break;
     }
+    if (series) return FinishSeries(app, *series, shot);
     std::printf("frames: %d, game seconds: %.2f, scene: %s, game state: %s\n", engine::Time::frameCount(),
                 engine::Time::time(), engine::SceneManager::GetActiveScene().name.c_str(),
                 engine::EnumName(ZELK::GameStateManager::State()).c_str());
@@ -274,11 +305,11 @@ int RunWindow(const CommandLine& cl) {
     if (!cl.offscreen) app.SetFrameClock([&clock] { return clock.Tick(); });
     if (!LoadFirstScene(app, cl)) return 1;
     std::unique_ptr<Autoplayer> player = StartAutoplay(cl);
+    std::unique_ptr<LevelSeries> series = SeriesFor(cl);
     int shots = 0;
     const int lastFrame = cl.frames;
     const int shotFrame = cl.atFrame >= 0 ? cl.atFrame : lastFrame;
     Screenshot shot(cl);
-    engine::Ref<ZELK::GameStateManager> readyManager;
     while (!app.quitRequested()) {
         if (app.loopPaused()) {
             render.PollEvents();
@@ -291,13 +322,7 @@ int RunWindow(const CommandLine& cl) {
         if (!cl.offscreen) clock.Pace(app.targetFrameRate());
         if (!StepChecked(app, &error)) return Fail(error);
         if (!shot.Check(&error)) return Fail(error);
-        // Until the level screens exist, a level starts play by itself once it has had its first frame,
-        // as headless runs do.
-        ZELK::GameStateManager* manager = ZELK::GameStateManager::Instance();
-        if (manager && manager == readyManager.get() &&
-            ZELK::GameStateManager::State() == ZELK::GameState::ReadyUp)
-            ZELK::GameStateManager::RequestSwitch(ZELK::GameState::Game);
-        readyManager = manager;
+        if (series && series->Observe() != LevelSeries::Status::Running) break;
         if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) app.Quit();
         if (engine::Input::GetKeyDown(engine::KeyCode::F12)) {
             std::string path =
@@ -307,6 +332,7 @@ int RunWindow(const CommandLine& cl) {
         }
         if (lastFrame >= 0 && engine::Time::frameCount() >= lastFrame) break;
     }
+    if (series) return FinishSeries(app, *series, shot);
     if (shot.wanted() && !shot.done()) return Fail(shot.NeverTaken("the window closed before that frame"));
     return 0;
 }

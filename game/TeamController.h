@@ -15,6 +15,8 @@ namespace engine {
 class Material;
 }
 
+class CombatProfile;
+class MugshotController;
 class UnitController;
 
 // One team's roster: its placed units, heroes and minion waves, and the spatial queries through which
@@ -76,6 +78,8 @@ private:
     UnitController* SpawnCreep(const engine::PrefabRef& templ, engine::Vector3 offsets, bool warp);
     void RegisterForTutorial(UnitController& unit);
     engine::Routine HeroSpawnRoutine(HeroID heroID, bool isPlayer);
+    MugshotController* MakeMugshot(const CombatProfile* profile);
+    static void ShowDead(MugshotController* mug, bool dead);
     engine::Quaternion Facing() const;
     void Join(UnitController* unit);
     uint64_t nexusToken_ = 0;

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "app/autoplay/Autoplayer.h"
+#include "app/autoplay/ScreenTapper.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -40,6 +41,11 @@ public:
     static constexpr float kReadCards = 0.8f;         // [s] of real time before a card is tapped
 
     engine::PointerSample NextSample() override {
+        if (auto tap = screens_.NextSample()) {
+            held_ = false;
+            order_ = {};
+            return *tap;
+        }
         if (auto tap = CardTap()) return *tap;
         float now = engine::Time::time();
         if (now - lastDecision_ >= kDecisionInterval || now < lastDecision_) {
@@ -235,17 +241,25 @@ private:
         float sm = screen.magnitude();
         if (sm < 1e-5f) return {press, false};
         float travel = kStickTravel * static_cast<float>(w) / 1080.0f;
-        // The first frame of a press stays on the press point, as a finger lands before it moves.
+        // A press rests on the press point for two frames, as a finger lands before it moves: drags are
+        // sampled in fixed steps, and a frame may have none.
         if (!held_) {
             held_ = true;
+            landed_ = 1;
+            return {press, true};
+        }
+        if (landed_ < 2) {
+            ++landed_;
             return {press, true};
         }
         return {press + screen / sm * travel, true};
     }
 
+    ScreenTapper screens_;
     Order order_;
     bool retreating_ = false;
     bool held_ = false;
+    int landed_ = 0;  // frames the press has rested on its point
     bool tapping_ = false;
     float lastDecision_ = -1.0f;
     float cardSeenAt_ = -1.0f;
