@@ -72,6 +72,7 @@ void HeroPortraits::RegisterFor(const CombatProfile& profile, int heroIndex) {
     engine::ModelSnapshot::Options whole;
     whole.size = fullBodySize;
     whole.outline = 3.0f;
+    whole.margin = 0.04f;
     TeamColours blue = ColoursOf(gc->blueTeam.get()), red = ColoursOf(gc->redTeam.get());
     auto add = [&](const std::string& name, TeamColours colours, engine::ModelSnapshot::Options o) {
         if (name.empty()) return;

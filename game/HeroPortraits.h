@@ -8,9 +8,9 @@ class CombatProfile;
 // level scene, on the level's interface; the pictures stay for the whole run.
 class HeroPortraits : public engine::Component {
 public:
-    int portraitSize = 256;       // [px, 16 .. 2048]
-    int fullBodySize = 384;       // [px, 16 .. 2048]
-    float portraitShare = 0.42f;  // [0.05 .. 1] the top share of the model a portrait shows
+    int portraitSize = 256;      // [px, 16 .. 2048]
+    int fullBodySize = 384;      // [px, 16 .. 2048]
+    float portraitShare = 0.5f;  // [0.05 .. 1] the top share of the model a portrait shows
 
     template <class V>
     void Fields(V& v) {

@@ -135,6 +135,7 @@ void UIMan::OnFail() {
 }
 
 void UIMan::ShowSuccess() {
+    Show(levelPanel, true);
     Show(successPanel, true);
     Show(gamePanel, false);
     onSuccessShow.Invoke();
@@ -142,6 +143,7 @@ void UIMan::ShowSuccess() {
 }
 
 void UIMan::ShowFail() {
+    Show(levelPanel, true);
     Show(failPanel, true);
     Show(gamePanel, false);
     onFailShow.Invoke();

@@ -48,7 +48,7 @@ public:
     engine::Ref<ZELK::BarUI> progressionBar;
     engine::Ref<engine::Button> tapToStartButton;  // optional
     engine::Ref<HeroSelection> SelectionScreen;    // optional
-    // The panel around levelTitle: shown with the new-level screens, hidden once play starts.
+    // The panel around levelTitle: shown with the new-level and result screens, hidden during play.
     engine::Ref<engine::GameObject> levelPanel;
 
     template <class V>

@@ -53,10 +53,11 @@ View MakeView(const ModelSnapshot::Options& o) {
     return v;
 }
 
+// The root's own flag does not count: a hidden tree (a template's, say) is drawn all the same.
 bool ShownUnder(const GameObject& root, const GameObject& object) {
     for (const Transform* t = &object.transform(); t; t = t->parent()) {
-        if (!t->gameObject().activeSelf()) return false;
         if (&t->gameObject() == &root) return true;
+        if (!t->gameObject().activeSelf()) return false;
     }
     return false;
 }

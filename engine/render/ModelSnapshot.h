@@ -10,7 +10,8 @@ class GameObject;
 class MeshRenderer;
 class Texture2D;
 
-// Draws the opaque meshes under an object tree (a template's hidden tree will do) into a picture, on the
+// Draws the opaque meshes of an object tree (a template's or an inactive root's tree will do; parts that
+// are themselves inactive are left out) into a picture, on the
 // processor: lit from the upper front, with a dark rim around the outline, framed on the whole model or
 // on its top part. Interface portraits of models are made this way, so they look like the model and need
 // no GPU. Costs a few milliseconds for a 256-pixel picture of a few dozen meshes.
