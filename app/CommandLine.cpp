@@ -128,7 +128,8 @@ struct Parser {
             app.add_option("--level", levelText,
                            "play level index N (0-3 tutorials, 4-9 main levels; higher indices repeat the "
                            "main levels) instead of the saved progress; headless without --frames it is "
-                           "played to its result and a match summary is printed")
+                           "played to its result and a match summary is printed; headless without "
+                           "--data-dir it reads the saved progress but changes nothing")
                 ->type_name("N")
                 ->check(WholeNumber(0, CommandLine::kMaxLevelIndex, "a level index"));
         auto* levels =
@@ -177,9 +178,10 @@ struct Parser {
             ->check(WholeNumber(1, CommandLine::kMaxFrames, "a frame number"))
             ->needs(shot);
         app.add_option("--log-level", cl.logLevel,
-                       "lowest level of log lines on the terminal: error, warning or info")
+                       "lowest level of log lines on the terminal: error, warning, info or debug (info "
+                       "with the routine lines of units, spawns, bakes and card deals)")
             ->type_name("LEVEL")
-            ->check(OneOf({"error", "warning", "info"}));
+            ->check(OneOf({"error", "warning", "info", "debug"}));
         app.footer(
             "In the window: drag to steer, F12 saves a screenshot into the data folder, Escape quits.\n"
             "A bad flag prints one line naming it and exits with code 2.");

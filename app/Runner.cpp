@@ -28,6 +28,9 @@
 #include "zelk/gameplay/level_management/GameLevelManager.h"
 #include "zelk/gameplay/state_management/GameStateManager.h"
 
+static_assert(CommandLine::kMaxLevelIndex == ZELK::GameLevelManager::kMaxLevelIndex,
+              "--level accepts exactly the indices the level manager keeps");
+
 namespace {
 // Seconds between frames on the wall clock.
 class FrameClock {
@@ -58,6 +61,9 @@ engine::ApplicationOptions OptionsFrom(const CommandLine& cl, bool headless) {
     o.headless = headless;
     o.seed = cl.seed;
     o.dataDir = cl.dataDir;
+    // A headless level run plays from the player's own progress but leaves it as it was; it saves only
+    // into a data folder given by name.
+    o.readOnlyStore = headless && cl.level >= 0 && cl.dataDir.empty();
     if (!cl.assetDir.empty()) o.assetDir = cl.assetDir;
     if (headless || cl.screenGiven) {
         o.screenWidth = cl.screenWidth;
@@ -66,10 +72,13 @@ engine::ApplicationOptions OptionsFrom(const CommandLine& cl, bool headless) {
     return o;
 }
 
-engine::LogLevel LogLevelOf(const std::string& name) {
-    if (name == "error") return engine::LogLevel::Error;
-    if (name == "warning") return engine::LogLevel::Warning;
-    return engine::LogLevel::Info;
+// "debug" is information with the routine chatter of units, spawns and bakes.
+void SetTerminalLevel(const std::string& name) {
+    engine::LogLevel level = engine::LogLevel::Info;
+    if (name == "error") level = engine::LogLevel::Error;
+    if (name == "warning") level = engine::LogLevel::Warning;
+    engine::Log::SetTerminalMinimumLevel(level);
+    engine::Log::SetTerminalShowsRoutine(name == "debug");
 }
 
 // A data folder asked for by name must be one the game can keep progress in, before anything starts.
@@ -105,7 +114,7 @@ bool LoadFirstScene(engine::Application& app, const CommandLine& cl) {
     } else {
         if (cl.level >= 0) {
             // The level manager stores a forced level as the saved progress, as its own switch does.
-            if (cl.dataDir.empty())
+            if (cl.dataDir.empty() && !app.options().readOnlyStore)
                 std::fprintf(stderr, "lanesiege: --level %d also becomes the saved progress of this device\n",
                              cl.level);
             ZELK::GameLevelManager::OverrideForceLevelNumber(cl.level + 1);
@@ -120,13 +129,9 @@ bool LoadFirstScene(engine::Application& app, const CommandLine& cl) {
 // The built-in player's pointer replaces the platform's for the whole run.
 std::unique_ptr<Autoplayer> StartAutoplay(const CommandLine& cl) {
     if (!cl.autoplay) return nullptr;
-    std::unique_ptr<Autoplayer> player = Autoplayer::For(cl.scene);
-    if (!player) {
+    std::unique_ptr<Autoplayer> player = Autoplayer::Seat(cl.scene);
+    if (!player)
         engine::Log::Warning("--autoplay: no built-in player for this scene; the pointer stays still");
-        return nullptr;
-    }
-    Autoplayer* raw = player.get();
-    engine::InputService::Current().SetScriptedSource([raw] { return raw->NextSample(); });
     return player;
 }
 
@@ -255,10 +260,13 @@ bool StepChecked(engine::Application& app, std::string* error) {
 }  // namespace
 
 int RunHeadless(const CommandLine& cl) {
-    engine::Log::SetTerminalMinimumLevel(LogLevelOf(cl.logLevel));
+    SetTerminalLevel(cl.logLevel);
     std::string error;
     if (!cl.dataDir.empty() && !DataFolderUsable(cl.dataDir, &error)) return Fail(error, 2);
     engine::Application app(OptionsFrom(cl, true));
+    if (app.options().readOnlyStore)
+        engine::Log::Info(
+            "--level without --data-dir: the saved progress of this device is read, not changed");
     if (cl.level >= 0 && cl.frames < 0) return PlayLevelHeadless(app, cl);
     if (!LoadFirstScene(app, cl)) return 1;
     std::unique_ptr<Autoplayer> player = StartAutoplay(cl);
@@ -284,7 +292,7 @@ int RunHeadless(const CommandLine& cl) {
 }
 
 int RunWindow(const CommandLine& cl) {
-    engine::Log::SetTerminalMinimumLevel(LogLevelOf(cl.logLevel));
+    SetTerminalLevel(cl.logLevel);
     std::string error;
     if (!cl.dataDir.empty() && !DataFolderUsable(cl.dataDir, &error)) return Fail(error, 2);
     engine::ApplicationOptions options = OptionsFrom(cl, false);

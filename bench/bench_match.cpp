@@ -9,6 +9,7 @@
 #include <string>
 #include <system_error>
 
+#include "app/autoplay/Autoplayer.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -43,8 +44,9 @@ std::unique_ptr<engine::Application> NewApp(const BenchFolder& data, uint32_t se
     return std::make_unique<engine::Application>(o);
 }
 
-// One minion-only match of main level 1 per iteration, each with the next seed.
-void BM_WholeMatch(benchmark::State& state) {
+// Whole matches of one level with the built-in player at the controls, one per iteration, each with the
+// next seed.
+void PlayWholeMatches(benchmark::State& state, int levelIndex) {
     engine::Log::SetTerminalEnabled(false);
     BenchFolder data;
     uint32_t seed = 1;
@@ -52,8 +54,10 @@ void BM_WholeMatch(benchmark::State& state) {
     int finished = 0, runs = 0;
     for (auto _ : state) {
         auto app = NewApp(data, seed++);
+        std::unique_ptr<Autoplayer> player = Autoplayer::Seat("");
         MatchRunner::Options o;
-        o.levelIndex = 4;
+        o.levelIndex = levelIndex;
+        o.maxGameSeconds = 30 * 60;
         auto t0 = std::chrono::steady_clock::now();
         MatchSummary s = MatchRunner::Run(*app, o);
         wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -67,7 +71,14 @@ void BM_WholeMatch(benchmark::State& state) {
     state.counters["ended_fraction"] = static_cast<double>(finished) / runs;
     engine::Log::SetTerminalEnabled(true);
 }
+
+// Main level 1: one hero a side.
+void BM_WholeMatch(benchmark::State& state) { PlayWholeMatches(state, 4); }
 BENCHMARK(BM_WholeMatch)->Unit(benchmark::kSecond)->Iterations(5);
+
+// Main level 6: three heroes a side.
+void BM_ThreeVsThreeMatch(benchmark::State& state) { PlayWholeMatches(state, 9); }
+BENCHMARK(BM_ThreeVsThreeMatch)->Unit(benchmark::kSecond)->Iterations(3);
 
 // 150 melee minions a side spawned at their castles, marching; the cost of one frame as they close in.
 void BM_FrameWith300Minions(benchmark::State& state) {

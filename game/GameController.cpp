@@ -86,7 +86,7 @@ void GameController::SelectMatchUp() {
 void GameController::Start() {
     navMeshSurface = platform::AddNavMeshSurface(gameObject());
     if (navMeshSurface)
-        engine::Log::Info(navMeshSurface->gameObject().name + " (NavMeshSurface)");
+        engine::Log::Routine(navMeshSurface->gameObject().name + " (NavMeshSurface)");
     else
         engine::Log::Info("no navmesh found");
     TutorialController* tut = tutCon.get();

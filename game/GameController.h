@@ -2,10 +2,12 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "engine/core/Limit.h"
 #include "engine/render/Material.h"
 
 #include "engine/core/Asset.h"
 #include "engine/core/Component.h"
+#include "engine/core/ExecutionOrder.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -29,7 +31,7 @@ class UpgradeProfile;
 // hero spawning, pausing, and the level's shared settings and templates.
 class GameController : public engine::Component {
 public:
-    static constexpr int executionOrder = -600;
+    static constexpr int executionOrder = engine::ExecutionOrder::MatchController;
     static GameController* Instance();
     static constexpr const char* kLastSelectedHeroKey = "PlayerLastSelectedHeroIndex";
 
@@ -69,17 +71,17 @@ public:
         v("redTeam", redTeam);
         v("baseHeroTemplate", baseHeroTemplate);
         v("allHeroProfiles", allHeroProfiles);
-        v("spawnPerWave", spawnPerWave);
-        v("initialSpawnDelay", initialSpawnDelay);
-        v("spawnInterval", spawnInterval);
+        v("spawnPerWave", spawnPerWave, engine::Limit(0, 200));
+        v("initialSpawnDelay", initialSpawnDelay, engine::Limit(0, 86400));
+        v("spawnInterval", spawnInterval, engine::Limit::Above(0, 86400));
         v("basicCreepPosVec", basicCreepPosVec);
         v("superCreepPosVec", superCreepPosVec);
         v("heroSpawnVec", heroSpawnVec);
         v("floatyTextTemplate", floatyTextTemplate);
         v("floatyTextParent", floatyTextParent);
         v("upgradeProfile", upgradeProfile);
-        v("numberofcardsperlevel", numberofcardsperlevel);
-        v("HeroRespawnTime", HeroRespawnTime);
+        v("numberofcardsperlevel", numberofcardsperlevel, engine::Limit(0, 9));
+        v("HeroRespawnTime", HeroRespawnTime, engine::Limit(0, 86400));
         v("respawntext", respawntext);
         v("Deathpartticle", Deathpartticle);
         v("Destructionparticle", Destructionparticle);

@@ -1,5 +1,6 @@
 #pragma once
 #include <vector>
+#include "engine/core/Limit.h"
 
 #include "game/HeroID.h"
 
@@ -17,9 +18,9 @@ struct HeroSpawnData {
 
     template <class V>
     void Fields(V& v) {
-        v("XPReductionFactorAI", XPReductionFactorAI);
-        v("DamageReductionFactorAI", DamageReductionFactorAI);
-        v("blues", blues);
-        v("reds", reds);
+        v("XPReductionFactorAI", XPReductionFactorAI, engine::Limit(0, 1000));
+        v("DamageReductionFactorAI", DamageReductionFactorAI, engine::Limit(0, 1000));
+        v("blues", blues, engine::Limit(0, 8));
+        v("reds", reds, engine::Limit(0, 8));
     }
 };

@@ -68,7 +68,7 @@ void TeamController::RegisterForTutorial(UnitController& unit) {
     if (teamID != TeamID::RED || !TutorialController::IsTutLevel()) return;
     TutorialController* tut = TutorialController::instance();
     unit.onDeath.Add(tut, &TutorialController::OnEnemyDeath);
-    engine::Log::Info("Enemy " + unit.gameObject().name + " registered for tutorial");
+    engine::Log::Routine("Enemy " + unit.gameObject().name + " registered for tutorial");
 }
 
 void TeamController::Start() {
@@ -112,7 +112,7 @@ void TeamController::SetTeamIdentityForAllChildren() {
 
 void TeamController::SpawnHeroes(const std::vector<HeroID>& heroData) {
     for (size_t i = 0; i < heroData.size(); ++i) {
-        engine::Log::Info("spawning hero " + engine::EnumName(heroData[i]) + " from team " +
+        engine::Log::Routine("spawning hero " + engine::EnumName(heroData[i]) + " from team " +
                           engine::EnumName(teamID));
         bool isPlayer = i == 0 && teamID == TeamID::BLUE;
         StartRoutine(HeroSpawnRoutine(heroData[i], isPlayer));

@@ -4,6 +4,7 @@
 
 #include "engine/core/Asset.h"
 #include "engine/core/Component.h"
+#include "engine/core/ExecutionOrder.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -23,7 +24,7 @@ class UnitController;
 // units find enemies, friends and shelter.
 class TeamController : public engine::Component {
 public:
-    static constexpr int executionOrder = -400;
+    static constexpr int executionOrder = engine::ExecutionOrder::TeamController;
 
     engine::Color hpBarColor;
     std::vector<engine::AssetRef<engine::Material>> teamMatSamples;  // base, dark, light, wall

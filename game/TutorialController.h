@@ -2,6 +2,8 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ExecutionOrder.h"
+#include "engine/core/Limit.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -17,7 +19,7 @@ class UnitController;
 // The switches every level carries, and in tutorial levels the short scripted lesson.
 class TutorialController : public engine::Component {
 public:
-    static constexpr int executionOrder = -700;
+    static constexpr int executionOrder = engine::ExecutionOrder::Tutorial;
     static TutorialController* instance();
 
     engine::Ref<engine::Text> instruction;
@@ -70,8 +72,8 @@ public:
         v("FocusOnEnemyHQAtStart", FocusOnEnemyHQAtStart);
         v("disableRangeIndicator", disableRangeIndicator);
         v("IndicatorTurnsGreen", IndicatorTurnsGreen);
-        v("bluWaves", bluWaves);
-        v("redWaves", redWaves);
+        v("bluWaves", bluWaves, engine::Limit(0, 10000));
+        v("redWaves", redWaves, engine::Limit(0, 10000));
         v("DisableOnDeath", DisableOnDeath);
         v("pointer", pointer);
         v("IsTutorial", IsTutorial);

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include "engine/core/Limit.h"
 
 #include "game/UpgradeType.h"
 
@@ -14,8 +15,8 @@ struct UpgradeData {
     void Fields(V& v) {
         v("type", type);
         v("Name", Name);
-        v("upgradelimit", upgradelimit);
-        v("baseGain", baseGain);
+        v("upgradelimit", upgradelimit, engine::Limit(-1, 1000));
+        v("baseGain", baseGain, engine::Limit(-1000, 1000));
         v("icon", icon);
     }
 };

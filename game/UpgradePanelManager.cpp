@@ -30,7 +30,7 @@ void UpgradePanelManager::Load(HeroController& hero) {
     if (engine::GameObject* r = root.get()) r->SetActive(true);
     GameController* gc = GameController::Instance();
     if (gc && gc->upgradeProfile)
-        engine::Log::Info(engine::internal::WriteValue(*gc->upgradeProfile.get()).dump());
+        engine::Log::Routine(engine::internal::WriteValue(*gc->upgradeProfile.get()).dump());
     ZELK::ChancedList<UpgradeData> offers = hero.GetUpgradeList();
     int cards = gc ? gc->numberofcardsperlevel : 3;
     engine::GameObject* parent = spawnPoint.get();

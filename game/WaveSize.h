@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/Limit.h"
 
 // One wave override: x melee and y ranged minions.
 struct WaveSize {
@@ -6,7 +7,7 @@ struct WaveSize {
     int y = 0;
     template <class V>
     void Fields(V& v) {
-        v("x", x);
-        v("y", y);
+        v("x", x, engine::Limit(0, 200));
+        v("y", y, engine::Limit(0, 200));
     }
 };

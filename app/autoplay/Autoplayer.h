@@ -19,4 +19,7 @@ public:
     static bool Register(const std::string& scene, Factory factory);
     // The script for the scene, or nullptr when there is none.
     static std::unique_ptr<Autoplayer> For(const std::string& scene);
+    // The script for the scene with its pointer in place of the platform's, for the running Application;
+    // the caller keeps it alive as long as the pointer is needed. Null when the scene has no script.
+    static std::unique_ptr<Autoplayer> Seat(const std::string& scene);
 };

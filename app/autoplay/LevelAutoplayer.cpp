@@ -39,6 +39,7 @@ public:
     static constexpr float kBehindFront = 3.0f;       // [m] the hero keeps behind its front minion
     static constexpr float kTowerMargin = 2.5f;       // [m] beyond an enemy structure's reach
     static constexpr float kReadCards = 0.8f;         // [s] of real time before a card is tapped
+    static constexpr int kRestFrames = 3;             // frames a landed finger rests before it moves
 
     engine::PointerSample NextSample() override {
         if (auto tap = screens_.NextSample()) {
@@ -241,17 +242,13 @@ private:
         float sm = screen.magnitude();
         if (sm < 1e-5f) return {press, false};
         float travel = kStickTravel * static_cast<float>(w) / 1080.0f;
-        // A press rests on the press point for two frames, as a finger lands before it moves: drags are
-        // sampled in fixed steps, and a frame may have none.
+        // A finger lands and rests a moment before it moves: the physics step that samples drags must see
+        // the press point, or the drag starts where the finger already is and never moves from there.
         if (!held_) {
             held_ = true;
-            landed_ = 1;
-            return {press, true};
+            pressFrames_ = 0;
         }
-        if (landed_ < 2) {
-            ++landed_;
-            return {press, true};
-        }
+        if (++pressFrames_ <= kRestFrames) return {press, true};
         return {press + screen / sm * travel, true};
     }
 
@@ -259,7 +256,7 @@ private:
     Order order_;
     bool retreating_ = false;
     bool held_ = false;
-    int landed_ = 0;  // frames the press has rested on its point
+    int pressFrames_ = 0;
     bool tapping_ = false;
     float lastDecision_ = -1.0f;
     float cardSeenAt_ = -1.0f;

@@ -10,13 +10,13 @@ ENGINE_COMPONENT(engine::Animator);
 namespace engine {
 
 void Animator::SetTrigger(const std::string& name) {
-    triggers_.insert(name);
+    state_.triggers.insert(name);
     ++fired_[name];
 }
 
 float Animator::GetFloat(const std::string& name) const {
-    auto it = floats_.find(name);
-    return it == floats_.end() ? 0.0f : it->second;
+    auto it = state_.floats.find(name);
+    return it == state_.floats.end() ? 0.0f : it->second;
 }
 
 int Animator::TriggerCount(const std::string& name) const {
@@ -34,59 +34,76 @@ void Animator::Awake() {
 }
 
 void Animator::Update() {
-    if (triggers_.erase("spawn")) {
-        spawnT_ = 0;
-        deathT_ = -1;
-        dead_ = false;
+    State& s = state_;
+    if (s.triggers.erase("spawn")) {
+        s.spawnT = 0;
+        s.deathT = -1;
+        s.dead = false;
     }
-    if (triggers_.erase("death")) {
-        deathT_ = 0;
-        dead_ = true;
-        attackT_ = -1;
+    if (s.triggers.erase("death")) {
+        s.deathT = 0;
+        s.dead = true;
+        s.attackT = -1;
     }
-    if (triggers_.erase("attack") && !dead_) {
-        attackT_ = 0;
-        swing_ = static_cast<int>(GetFloat("variation"));
+    if (s.triggers.erase("attack") && !s.dead) {
+        s.attackT = 0;
+        s.swing = static_cast<int>(GetFloat("variation"));
     }
     float dt = Time::deltaTime();
-    if (spawnT_ >= 0) spawnT_ += dt;
-    if (deathT_ >= 0) deathT_ += dt;
-    if (attackT_ >= 0) {
+    if (s.spawnT >= 0) s.spawnT += dt;
+    if (s.deathT >= 0) s.deathT += dt;
+    if (s.attackT >= 0) {
         float speed = GetFloat("attackSpeed");
-        attackT_ += dt * (speed > 0 ? speed : 1.0f);
-        if (attackT_ >= attackDuration) attackT_ = -1;
+        s.attackT += dt * (speed > 0 ? speed : 1.0f);
+        if (s.attackT >= attackDuration) s.attackT = -1;
     }
-    if (!dead_) bobPhase_ += GetFloat("speed") * dt * walkCyclePerMetre;
+    if (!s.dead) s.bobPhase += GetFloat("speed") * dt * walkCyclePerMetre;
+}
+
+void Animator::OnDisable() {
+    state_ = State{};
+    if (Transform* m = model.get()) {
+        m->SetLocalPosition(basePosition_);
+        m->SetLocalRotation(baseRotation_);
+        m->SetLocalScale(baseScale_);
+    }
 }
 
 void Animator::LateUpdate() {
     Transform* m = model.get();
     if (!m) return;
+    const State& s = state_;
     Vector3 pos = basePosition_;
     Quaternion rot = baseRotation_;
     float scale = 1.0f;
-    if (spawnT_ >= 0 && spawnT_ < spawnDuration) {
+    if (s.spawnT >= 0 && s.spawnT < spawnDuration) {
         // A short overshoot reads as a pop.
-        float t = spawnT_ / spawnDuration;
+        float t = s.spawnT / spawnDuration;
         scale = t < 0.7f ? Mathf::Lerp(0.05f, 1.12f, t / 0.7f) : Mathf::Lerp(1.12f, 1.0f, (t - 0.7f) / 0.3f);
     }
-    if (!dead_) {
+    if (!s.dead) {
         float speed = GetFloat("speed");
         float amount = Mathf::Clamp01(speed / 3.0f);
-        pos.y += std::fabs(std::sin(bobPhase_ * Mathf::PI)) * walkBobHeight * amount;
-        rot = rot * Quaternion::Euler(0, 0, std::sin(bobPhase_ * Mathf::PI) * 4.0f * amount);
+        pos.y += std::fabs(std::sin(s.bobPhase * Mathf::PI)) * walkBobHeight * amount;
+        rot = rot * Quaternion::Euler(0, 0, std::sin(s.bobPhase * Mathf::PI) * 4.0f * amount);
     }
-    if (attackT_ >= 0) {
-        float t = attackT_ / attackDuration;
+    if (s.attackT >= 0) {
+        float t = s.attackT / attackDuration;
         float swing = std::sin(t * Mathf::PI) * swingDegrees;
-        switch (swing_ % 3) {
-            case 0: rot = rot * Quaternion::Euler(swing, 0, 0); break;          // lunge forward
-            case 1: rot = rot * Quaternion::Euler(0, swing, 0); break;          // sideways slash
-            default: rot = rot * Quaternion::Euler(-swing * 0.6f, 0, swing * 0.4f); break;  // overhead
+        switch (s.swing % 3) {
+            case 0:
+                rot = rot * Quaternion::Euler(swing, 0, 0);
+                break;  // lunge forward
+            case 1:
+                rot = rot * Quaternion::Euler(0, swing, 0);
+                break;  // sideways slash
+            default:
+                rot = rot * Quaternion::Euler(-swing * 0.6f, 0, swing * 0.4f);
+                break;  // overhead
         }
     }
-    if (deathT_ >= 0) {
-        float t = Mathf::Clamp01(deathT_ / deathDuration);
+    if (s.deathT >= 0) {
+        float t = Mathf::Clamp01(s.deathT / deathDuration);
         float ease = 1 - (1 - t) * (1 - t);
         rot = rot * Quaternion::Euler(-85.0f * ease, 0, 0);
         pos.y -= 0.4f * ease;

@@ -12,8 +12,21 @@ namespace engine {
 // Animation parameters and the procedural looks behind them. Triggers "spawn", "attack" and "death";
 // floats "speed" (walk bob), "variation" (which swing) and "attackSpeed" (how fast it swings).
 // Moves only `model`, a child of the unit, so the unit's own placement and facing stay untouched.
+// Disabling it forgets every parameter and puts the model back in its rest pose, so a unit that is
+// released and taken again starts as a fresh one does.
 class Animator : public Component {
 public:
+    // What the look is doing now; a fresh animator's state is the default one.
+    struct State {
+        std::map<std::string, float> floats;
+        std::set<std::string> triggers;                // fired, not yet taken up by an Update
+        float spawnT = -1, attackT = -1, deathT = -1;  // seconds into each look; -1: not playing
+        float bobPhase = 0;                            // walk cycles so far
+        int swing = 0;                                 // which attack swing plays
+        bool dead = false;
+        bool operator==(const State&) const = default;
+    };
+
     Ref<Transform> model;
     float walkBobHeight = 0.12f;
     float walkCyclePerMetre = 0.9f;  // bob cycles per metre walked
@@ -33,26 +46,24 @@ public:
     }
 
     void SetTrigger(const std::string& name);
-    void ResetTrigger(const std::string& name) { triggers_.erase(name); }
-    void SetFloat(const std::string& name, float value) { floats_[name] = value; }
+    void ResetTrigger(const std::string& name) { state_.triggers.erase(name); }
+    void SetFloat(const std::string& name, float value) { state_.floats[name] = value; }
     float GetFloat(const std::string& name) const;
     int TriggerCount(const std::string& name) const;  // how often it was fired since waking
-    bool isDead() const { return dead_; }
+    bool isDead() const { return state_.dead; }
+    const State& state() const { return state_; }
 
     void Awake() override;
     void Update() override;
     void LateUpdate() override;
+    void OnDisable() override;
 
 private:
-    std::map<std::string, float> floats_;
-    std::set<std::string> triggers_;
+    State state_;
     std::map<std::string, int> fired_;
     Vector3 basePosition_;
     Quaternion baseRotation_;
     Vector3 baseScale_ = Vector3::one();
-    float spawnT_ = -1, attackT_ = -1, deathT_ = -1, bobPhase_ = 0;
-    int swing_ = 0;
-    bool dead_ = false;
 };
 
 }  // namespace engine

@@ -37,14 +37,17 @@ Application::Application(ApplicationOptions options) : options_(std::move(option
     g_current = this;
     RunResetHooks();
     Random::InitState(options_.seed);
+    std::string layersError;
     try {
         Layers::Load(options_.assetDir);
     } catch (const LoadError& e) {
-        Log::Error(e.what());
+        layersError = e.what();
+        Log::Error(layersError);
     }
     world_ = std::make_unique<internal::World>();
     routines_ = std::make_unique<internal::RoutineScheduler>();
     assets_ = std::make_unique<internal::AssetStore>(options_.assetDir);
+    assets_->startupError = layersError;
     auto factories = Factories();
     std::stable_sort(factories.begin(), factories.end(), [](auto& a, auto& b) { return a.order < b.order; });
     for (auto& f : factories) f.make(*this);

@@ -23,6 +23,7 @@ struct ApplicationOptions {
     double frameStep = 1.0 / 60.0;  // headless: every frame lasts exactly this long
     std::string assetDir = LANESIEGE_ASSET_DIR;
     std::string dataDir;            // empty: the default data folder
+    bool readOnlyStore = false;     // read the saved values but never write the data folder
     uint32_t seed = 1;
     int screenWidth = 1080;
     int screenHeight = 1920;

@@ -24,7 +24,11 @@ public:
     nlohmann::json ReadJson(const std::string& path, const std::string& referrer, const std::string& jsonPath) const;
 
     Asset* Load(const std::string& path, const std::string& referrer, const std::string& jsonPath);
-    GameObject* LoadTemplate(const std::string& path, const std::string& referrer, const std::string& jsonPath);
+    // `asInstance`: the template is copied into the object being built, so it must be complete: one that
+    // is still being built (a template inside itself, directly or through others) is a LoadError naming
+    // the cycle. A field may refer to a template that is still being built.
+    GameObject* LoadTemplate(const std::string& path, const std::string& referrer,
+                             const std::string& jsonPath, bool asInstance = false);
     // An asset made in code (tests, generated content); lives as long as the store.
     template <class T>
     T* Create(const std::string& name = "") {
@@ -39,12 +43,18 @@ public:
     int pendingScene = -1;
     std::string pendingScenePath;
     std::string lastLoadError;
+    // A data file read when the Application started (layers.json) that cannot be used: every scene load
+    // fails with it, as a broken build.json does.
+    std::string startupError;
+    // Templates inside templates, at most this deep.
+    static constexpr size_t kMaxTemplateNesting = 32;
 
 private:
     std::string dir_;
     std::map<std::string, std::unique_ptr<Asset>> assets_;
     std::map<std::string, Ref<GameObject>> templates_;
     std::set<std::string> loadingAssets_;
+    std::vector<std::string> buildingTemplates_;  // outermost first
     std::vector<std::unique_ptr<Asset>> made_;
     std::vector<std::string> build_;
     bool buildLoaded_ = false;

@@ -2,23 +2,35 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace engine::internal {
 
-std::string JoinPath(const std::string& base, const std::string& key) { return base.empty() ? key : base + "." + key; }
+std::string JoinPath(const std::string& base, const std::string& key) {
+    return base.empty() ? key : base + "." + key;
+}
 std::string JoinIndex(const std::string& base, size_t i) { return base + "[" + std::to_string(i) + "]"; }
 
 const char* JsonKind(const json& j) {
     switch (j.type()) {
-        case json::value_t::null: return "null";
-        case json::value_t::object: return "an object";
-        case json::value_t::array: return "a list";
-        case json::value_t::string: return "text";
-        case json::value_t::boolean: return "true/false";
+        case json::value_t::null:
+            return "null";
+        case json::value_t::object:
+            return "an object";
+        case json::value_t::array:
+            return "a list";
+        case json::value_t::string:
+            return "text";
+        case json::value_t::boolean:
+            return "true/false";
         case json::value_t::number_integer:
-        case json::value_t::number_unsigned: return "a whole number";
-        case json::value_t::number_float: return "a number";
-        default: return "something else";
+        case json::value_t::number_unsigned:
+            return "a whole number";
+        case json::value_t::number_float:
+            return "a number";
+        default:
+            return "something else";
     }
 }
 
@@ -41,7 +53,8 @@ void ReadContext::ResolvePending() {
         GameObject* go = resolve ? resolve(objectPath) : nullptr;
         if (!go) Fail(p.jsonPath, "no object at \"" + objectPath + "\"");
         if (!p.assign(go, typeName))
-            Fail(p.jsonPath, "object \"" + objectPath + "\" has no " + (typeName.empty() ? p.want : typeName) +
+            Fail(p.jsonPath, "object \"" + objectPath + "\" has no " +
+                                 (typeName.empty() ? p.want : typeName) +
                                  (typeName.empty() || typeName == p.want ? "" : " that is a " + p.want));
     }
 }
@@ -49,8 +62,60 @@ void ReadContext::ResolvePending() {
 double ReadNumber(const json& j, ReadContext& ctx, const std::string& path, bool integral) {
     if (!j.is_number()) ctx.Fail(path, std::string("expected a number, found ") + JsonKind(j));
     double v = j.get<double>();
-    if (integral && std::floor(v) != v) ctx.Fail(path, "expected a whole number, found " + j.dump());
+    if (integral && std::floor(v) != v) ctx.Fail(path, "expected a whole number, found " + Shown(j));
     return v;
+}
+
+long long ReadWholeNumber(const json& j, ReadContext& ctx, const std::string& path, long long lo,
+                          long long hi) {
+    if (!j.is_number()) ctx.Fail(path, std::string("expected a number, found ") + JsonKind(j));
+    auto outOfRange = [&] {
+        ctx.Fail(path, "expected a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) +
+                           ", found " + Shown(j));
+    };
+    long long v = 0;
+    if (j.is_number_unsigned()) {
+        auto u = j.get<unsigned long long>();
+        if (u > static_cast<unsigned long long>(hi)) outOfRange();
+        v = static_cast<long long>(u);
+    } else if (j.is_number_integer()) {
+        v = j.get<long long>();
+    } else {
+        double d = j.get<double>();
+        if (std::floor(d) != d) ctx.Fail(path, "expected a whole number, found " + Shown(j));
+        // Past ±2^63 a double cannot be converted; such a number is outside every range.
+        if (!(d > -9.2e18 && d < 9.2e18)) outOfRange();
+        v = static_cast<long long>(d);
+    }
+    if (v < lo || v > hi) outOfRange();
+    return v;
+}
+
+float ReadFloat(const json& j, ReadContext& ctx, const std::string& path) {
+    double v = ReadNumber(j, ctx, path, false);
+    if (std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max()))
+        ctx.Fail(path, "a number outside the range of a 32-bit float, found " + Shown(j));
+    return static_cast<float>(v);
+}
+
+std::string Shown(const json& j) {
+    std::string text = j.dump();
+    constexpr size_t kLongest = 80;
+    if (text.size() > kLongest) text = text.substr(0, kLongest) + "...";
+    return text;
+}
+
+void CheckLimit(double value, const Limit& limit, ReadContext& ctx, const std::string& path) {
+    if (limit.Contains(value)) return;
+    // Whole values read as whole numbers, as the file wrote them.
+    json shown = std::floor(value) == value && std::fabs(value) < 1e15 ? json(static_cast<long long>(value))
+                                                                       : json(value);
+    ctx.Fail(path, "must be " + limit.Describe() + ", found " + Shown(shown));
+}
+
+void CheckCount(size_t count, const Limit& limit, ReadContext& ctx, const std::string& path) {
+    if (limit.Contains(static_cast<double>(count))) return;
+    ctx.Fail(path, "needs " + limit.Describe() + " entries, found " + std::to_string(count));
 }
 
 void ReadScalar(const json& j, bool& out, ReadContext& ctx, const std::string& path) {
@@ -90,8 +155,8 @@ void ReadScalar(const json& j, char16_t& out, ReadContext& ctx, const std::strin
 namespace {
 void ReadFloats(const json& j, float* out, size_t n, ReadContext& ctx, const std::string& path) {
     if (!j.is_array() || j.size() != n)
-        ctx.Fail(path, "expected a list of " + std::to_string(n) + " numbers, found " + j.dump());
-    for (size_t i = 0; i < n; ++i) out[i] = static_cast<float>(ReadNumber(j[i], ctx, JoinIndex(path, i), false));
+        ctx.Fail(path, "expected a list of " + std::to_string(n) + " numbers, found " + Shown(j));
+    for (size_t i = 0; i < n; ++i) out[i] = ReadFloat(j[i], ctx, JoinIndex(path, i));
 }
 }  // namespace
 
@@ -119,7 +184,7 @@ void ReadScalar(const json& j, Quaternion& out, ReadContext& ctx, const std::str
 void ReadScalar(const json& j, Color& out, ReadContext& ctx, const std::string& path) {
     if (j.is_string()) {
         if (!Color::TryParseHtml(j.get<std::string>(), out))
-            ctx.Fail(path, "expected a colour code like \"#RRGGBB\", found " + j.dump());
+            ctx.Fail(path, "expected a colour code like \"#RRGGBB\", found " + Shown(j));
         return;
     }
     if (j.is_array() && j.size() == 3) {
@@ -134,7 +199,10 @@ void ReadScalar(const json& j, Color& out, ReadContext& ctx, const std::string& 
 }
 void ReadScalar(const json& j, LayerMask& out, ReadContext& ctx, const std::string& path) {
     if (j.is_number()) {
-        out.value = static_cast<int>(ReadNumber(j, ctx, path, true));
+        // A mask of all 32 bits may be written as -1 or as 4294967295.
+        long long v = ReadWholeNumber(j, ctx, path, std::numeric_limits<int>::min(),
+                                      std::numeric_limits<std::uint32_t>::max());
+        out.value = static_cast<int>(static_cast<std::uint32_t>(v));
         return;
     }
     if (!j.is_array()) ctx.Fail(path, std::string("expected a list of layer names, found ") + JsonKind(j));
@@ -202,7 +270,8 @@ json WriteObjectPath(const Object* obj) {
     }
     if (!go) return obj->name;
     std::string path = go->name;
-    for (const Transform* t = go->transform().parent(); t; t = t->parent()) path = t->gameObject().name + "/" + path;
+    for (const Transform* t = go->transform().parent(); t; t = t->parent())
+        path = t->gameObject().name + "/" + path;
     return path + suffix;
 }
 

@@ -2,6 +2,7 @@
 // The field visitors: one `Fields(v)` per component, asset or record serves the scene loader,
 // Instantiate's copy and debugging dumps. Include this only where ENGINE_COMPONENT or ENGINE_ASSET is used.
 #include <functional>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -10,10 +11,11 @@
 
 #include "engine/core/Asset.h"
 #include "engine/core/Component.h"
-#include "engine/core/Enum.h"
 #include "engine/core/ComponentType.h"
+#include "engine/core/Enum.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
+#include "engine/core/Limit.h"
 #include "engine/core/LoadError.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -81,6 +83,8 @@ struct IsAssetRef<AssetRef<T>> : std::true_type {
 struct FieldProbe {
     template <class T>
     void operator()(const char*, T&) {}
+    template <class T>
+    void operator()(const char*, T&, const Limit&) {}
 };
 template <class T>
 concept HasFields = requires(T& t, FieldProbe& p) { t.Fields(p); };
@@ -101,6 +105,15 @@ void ReadScalar(const json& j, Color& out, ReadContext& ctx, const std::string& 
 void ReadScalar(const json& j, LayerMask& out, ReadContext& ctx, const std::string& path);
 void ReadScalar(const json& j, PrefabRef& out, ReadContext& ctx, const std::string& path);
 double ReadNumber(const json& j, ReadContext& ctx, const std::string& path, bool integral);
+// A whole number from `lo` to `hi`; LoadError naming the range otherwise.
+long long ReadWholeNumber(const json& j, ReadContext& ctx, const std::string& path, long long lo,
+                          long long hi);
+// A number that fits a 32-bit float.
+float ReadFloat(const json& j, ReadContext& ctx, const std::string& path);
+// The JSON text of a value for an error line, cut short when long.
+std::string Shown(const json& j);
+void CheckLimit(double value, const Limit& limit, ReadContext& ctx, const std::string& path);
+void CheckCount(size_t count, const Limit& limit, ReadContext& ctx, const std::string& path);
 void ReadObjectRef(const json& j, ReadContext& ctx, const std::string& path, std::string want,
                    std::function<bool(GameObject*, const std::string&)> assign);
 Component* FindComponentNamed(GameObject& go, const std::string& typeName);
@@ -123,10 +136,37 @@ public:
         if (it == obj_.end()) return;
         ReadValue(*it, field, ctx_, JoinPath(path_, name));
     }
+    template <class T>
+    void operator()(const char* name, T& field, const Limit& limit) {
+        seen_.push_back(name);
+        auto it = obj_.find(name);
+        if (it == obj_.end()) return;
+        std::string path = JoinPath(path_, name);
+        ReadValue(*it, field, ctx_, path);
+        CheckField(field, limit, path);
+    }
     // Call after Fields: reports the first key that no field took.
     void Finish() const;
 
 private:
+    template <class T>
+    void CheckField(const T& field, const Limit& limit, const std::string& path) {
+        if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
+            CheckLimit(static_cast<double>(field), limit, ctx_, path);
+        } else if constexpr (IsVector<T>::value) {
+            CheckCount(field.size(), limit, ctx_, path);
+        } else if constexpr (std::is_same_v<T, Vector2>) {
+            CheckLimit(field.x, limit, ctx_, JoinIndex(path, 0));
+            CheckLimit(field.y, limit, ctx_, JoinIndex(path, 1));
+        } else if constexpr (std::is_same_v<T, Vector3>) {
+            CheckLimit(field.x, limit, ctx_, JoinIndex(path, 0));
+            CheckLimit(field.y, limit, ctx_, JoinIndex(path, 1));
+            CheckLimit(field.z, limit, ctx_, JoinIndex(path, 2));
+        } else {
+            static_assert(std::is_arithmetic_v<T>, "a Limit applies to numbers, lists and vectors");
+        }
+    }
+
     const json& obj_;
     ReadContext& ctx_;
     std::string path_;
@@ -150,12 +190,23 @@ void ReadValue(const json& j, T& out, ReadContext& ctx, const std::string& path)
                 ctx.Fail(path, "this enumeration takes a number");
             }
         } else {
-            out = static_cast<T>(static_cast<long long>(ReadNumber(j, ctx, path, true)));
+            using U = std::underlying_type_t<T>;
+            long long v = ReadWholeNumber(j, ctx, path, static_cast<long long>(std::numeric_limits<U>::min()),
+                                          static_cast<long long>(std::numeric_limits<U>::max()));
+            // Values between the named ones are allowed, as the toolkit's enumerations expect.
+            out = static_cast<T>(v);
         }
     } else if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, char16_t>) {
         ReadScalar(j, out, ctx, path);
     } else if constexpr (std::is_integral_v<T>) {
-        out = static_cast<T>(ReadNumber(j, ctx, path, true));
+        static_assert(
+            sizeof(T) <= sizeof(long long) && (std::is_signed_v<T> || sizeof(T) < sizeof(long long)),
+            "whole-number fields up to 64-bit signed");
+        out = static_cast<T>(ReadWholeNumber(j, ctx, path,
+                                             static_cast<long long>(std::numeric_limits<T>::min()),
+                                             static_cast<long long>(std::numeric_limits<T>::max())));
+    } else if constexpr (std::is_same_v<T, float>) {
+        out = ReadFloat(j, ctx, path);
     } else if constexpr (std::is_floating_point_v<T>) {
         out = static_cast<T>(ReadNumber(j, ctx, path, false));
     } else if constexpr (IsVector<T>::value) {
@@ -210,6 +261,10 @@ public:
     void operator()(const char*, T& field) {
         ptrs.push_back(&field);
     }
+    template <class T>
+    void operator()(const char* name, T& field, const Limit&) {
+        (*this)(name, field);
+    }
     std::vector<const void*> ptrs;
 };
 
@@ -222,6 +277,10 @@ public:
     template <class T>
     void operator()(const char*, T& field) {
         CopyValue(*static_cast<const T*>(from_[index_++]), field, ctx_);
+    }
+    template <class T>
+    void operator()(const char* name, T& field, const Limit&) {
+        (*this)(name, field);
     }
 
 private:
@@ -270,6 +329,10 @@ public:
     template <class T>
     void operator()(const char* name, T& field) {
         out[name] = WriteValue(field);
+    }
+    template <class T>
+    void operator()(const char* name, T& field, const Limit&) {
+        (*this)(name, field);
     }
     json out = json::object();
 };

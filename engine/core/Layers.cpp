@@ -4,7 +4,9 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
+#include "engine/core/JsonFile.h"
 #include "engine/core/LoadError.h"
 
 namespace engine {
@@ -30,35 +32,45 @@ void EnsureLoaded() {
 void Layers::Load(const std::string& assetDir) {
     LayerTable t;
     t.loaded = true;
-    std::string file = "layers.json";
+    const std::string file = "layers.json";
     std::ifstream in(std::filesystem::path(assetDir) / file);
     if (in) {
-        nlohmann::json j;
-        try {
-            j = nlohmann::json::parse(in);
-        } catch (const nlohmann::json::parse_error& e) {
-            throw LoadError(file, "", std::string("not valid JSON: ") + e.what());
-        }
+        std::stringstream text;
+        text << in.rdbuf();
+        nlohmann::json j = JsonFile::Parse(text.str(), file);
+        if (!j.is_object()) throw LoadError(file, "", "expected an object with \"layers\"");
+        for (auto it = j.begin(); it != j.end(); ++it)
+            if (it.key() != "about" && it.key() != "layers" && it.key() != "ignore")
+                throw LoadError(file, it.key(), "unknown key \"" + it.key() + "\"");
         if (!j.contains("layers") || !j["layers"].is_array() || j["layers"].size() > 32)
             throw LoadError(file, "layers", "expected a list of at most 32 layer names");
         for (size_t i = 0; i < j["layers"].size(); ++i) {
-            if (!j["layers"][i].is_string()) throw LoadError(file, "layers[" + std::to_string(i) + "]", "expected text");
-            t.names[i] = j["layers"][i].get<std::string>();
+            std::string where = "layers[" + std::to_string(i) + "]";
+            if (!j["layers"][i].is_string()) throw LoadError(file, where, "expected text");
+            std::string name = j["layers"][i].get<std::string>();
+            for (size_t k = 0; k < i && !name.empty(); ++k)
+                if (t.names[k] == name) throw LoadError(file, where, "layer \"" + name + "\" is named twice");
+            t.names[i] = name;
         }
         if (j.contains("ignore")) {
             const auto& pairs = j["ignore"];
+            if (!pairs.is_array()) throw LoadError(file, "ignore", "expected a list of pairs of layer names");
             for (size_t i = 0; i < pairs.size(); ++i) {
                 std::string where = "ignore[" + std::to_string(i) + "]";
-                if (!pairs[i].is_array() || pairs[i].size() != 2 || !pairs[i][0].is_string() || !pairs[i][1].is_string())
+                if (!pairs[i].is_array() || pairs[i].size() != 2 || !pairs[i][0].is_string() ||
+                    !pairs[i][1].is_string())
                     throw LoadError(file, where, "expected a pair of layer names");
-                int a = -1, b = -1;
-                for (int k = 0; k < 32; ++k) {
-                    if (t.names[k] == pairs[i][0].get<std::string>()) a = k;
-                    if (t.names[k] == pairs[i][1].get<std::string>()) b = k;
+                int layer[2] = {-1, -1};
+                for (size_t side = 0; side < 2; ++side) {
+                    std::string name = pairs[i][side].get<std::string>();
+                    for (int k = 0; k < 32 && !name.empty(); ++k)
+                        if (t.names[k] == name) layer[side] = k;
+                    if (layer[side] < 0)
+                        throw LoadError(file, where + "[" + std::to_string(side) + "]",
+                                        "unknown layer \"" + name + "\"");
                 }
-                if (a < 0 || b < 0) throw LoadError(file, where, "unknown layer name");
-                t.interacts[a] &= ~(1u << b);
-                t.interacts[b] &= ~(1u << a);
+                t.interacts[layer[0]] &= ~(1u << layer[1]);
+                t.interacts[layer[1]] &= ~(1u << layer[0]);
             }
         }
     }

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <map>
 
+#include "engine/core/TerminalLog.h"
+
 namespace engine {
 namespace {
 struct LogState {
@@ -10,7 +12,15 @@ struct LogState {
     int nextToken = 1;
     bool terminal = true;
     LogLevel terminalMinimum = LogLevel::Info;
+    bool terminalRoutine = false;
 };
+
+// Asked once per stream: whether a stream is a terminal does not change while the game runs.
+bool Coloured(std::FILE* out) {
+    static const bool stdoutColour = TerminalLog::ShowsColour(stdout);
+    static const bool stderrColour = TerminalLog::ShowsColour(stderr);
+    return out == stdout ? stdoutColour : stderrColour;
+}
 LogState& State() {
     static LogState state;
     return state;
@@ -19,23 +29,29 @@ LogState& State() {
 
 const char* LogLevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "?";
 }
 
 void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
+void Log::Routine(std::string_view text) { WriteLine(LogLevel::Info, text, true); }
 void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
 void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
+void Log::Write(LogLevel level, std::string_view text) { WriteLine(level, text, false); }
 
-void Log::Write(LogLevel level, std::string_view text) {
+void Log::WriteLine(LogLevel level, std::string_view text, bool routine) {
     LogState& s = State();
     std::string line(text);
-    if (s.terminal && level >= s.terminalMinimum) {
+    if (s.terminal && level >= s.terminalMinimum && (!routine || s.terminalRoutine)) {
         std::FILE* out = level == LogLevel::Info ? stdout : stderr;
-        std::fprintf(out, "[%s] %s\n", LogLevelName(level), line.c_str());
+        std::fputs(TerminalLog::Format(level, line, Coloured(out)).c_str(), out);
+        std::fputc('\n', out);
         if (level != LogLevel::Info) std::fflush(out);
     }
     if (s.sinks.empty()) return;
@@ -54,9 +70,12 @@ int Log::AddSink(Sink sink) {
 void Log::RemoveSink(int token) { State().sinks.erase(token); }
 void Log::SetTerminalEnabled(bool enabled) { State().terminal = enabled; }
 void Log::SetTerminalMinimumLevel(LogLevel level) { State().terminalMinimum = level; }
+void Log::SetTerminalShowsRoutine(bool show) { State().terminalRoutine = show; }
 
 LogCapture::LogCapture() : terminalWasOn_(State().terminal) {
-    token_ = Log::AddSink([this](LogLevel level, const std::string& text) { lines_.push_back({level, text}); });
+    token_ = Log::AddSink([this](LogLevel level, const std::string& text) {
+        lines_.push_back({level, text});
+    });
     Log::SetTerminalEnabled(false);
 }
 

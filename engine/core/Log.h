@@ -11,11 +11,16 @@ enum class LogLevel { Info, Warning, Error };
 const char* LogLevelName(LogLevel level);
 
 // One process-wide log. Sinks receive every line; the terminal sink is on unless a test turns it off.
+// The terminal shows lines from its minimum level up, routine lines only when asked, and the toolkit's
+// colour markup as colours (see TerminalLog); other sinks get the text as logged.
 class Log {
 public:
     using Sink = std::function<void(LogLevel, const std::string&)>;
 
     static void Info(std::string_view text);
+    // An information line of routine chatter, one per unit, spawn, bake or card deal: other sinks see an
+    // ordinary information line, the terminal shows it only with SetTerminalShowsRoutine.
+    static void Routine(std::string_view text);
     static void Warning(std::string_view text);
     static void Error(std::string_view text);
     static void Write(LogLevel level, std::string_view text);
@@ -24,6 +29,10 @@ public:
     static void RemoveSink(int token);
     static void SetTerminalEnabled(bool enabled);
     static void SetTerminalMinimumLevel(LogLevel level);
+    static void SetTerminalShowsRoutine(bool show);  // off by default
+
+private:
+    static void WriteLine(LogLevel level, std::string_view text, bool routine);
 };
 
 // Collects log lines while it lives, and keeps them off the terminal: tests assert on exact texts.

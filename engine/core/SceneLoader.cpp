@@ -6,6 +6,7 @@
 #include "engine/core/AssetStore.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Fields.h"
+#include "engine/core/JsonFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TextAsset.h"
@@ -23,11 +24,7 @@ const std::vector<std::string> kObjectKeys = {"name",  "active",     "layer",   
                                               "scale", "components", "children", "template", "overrides"};
 
 int ReadLayer(const json& j, ReadContext& ctx, const std::string& path) {
-    if (j.is_number()) {
-        int layer = static_cast<int>(ReadNumber(j, ctx, path, true));
-        if (layer < 0 || layer > 31) ctx.Fail(path, "layer must be 0 to 31");
-        return layer;
-    }
+    if (j.is_number()) return static_cast<int>(ReadWholeNumber(j, ctx, path, 0, 31));
     std::string name;
     ReadScalar(j, name, ctx, path);
     int layer = Layers::NameToLayer(name);
@@ -96,7 +93,8 @@ GameObject* BuildObject(const json& spec, Transform* parent, bool isTemplate, Re
     if (spec.contains("template")) {
         std::string file;
         ReadScalar(spec["template"], file, ctx, JoinPath(path, "template"));
-        GameObject* tmpl = LoadTemplateFile(file, ctx.file(), JoinPath(path, "template"));
+        GameObject* tmpl =
+            Application::Current().assets().LoadTemplate(file, ctx.file(), JoinPath(path, "template"), true);
         go = CloneForBuild(*tmpl, parent);
     } else {
         if (spec.contains("overrides")) ctx.Fail(JoinPath(path, "overrides"), "overrides need a \"template\"");
@@ -163,15 +161,15 @@ std::string AssetStore::Resolve(const std::string& path, const std::string& refe
 
 json AssetStore::ReadJson(const std::string& path, const std::string& referrer, const std::string& jsonPath) const {
     std::string full = Resolve(path, referrer, jsonPath);
+    std::error_code ec;
+    if (fs::is_directory(full, ec))
+        throw LoadError(referrer.empty() ? path : referrer, jsonPath,
+                        "\"" + path + "\" is a folder, not a file");
     std::ifstream in(full);
     if (!in) throw LoadError(referrer.empty() ? path : referrer, jsonPath, "cannot open \"" + path + "\"");
     std::stringstream ss;
     ss << in.rdbuf();
-    try {
-        return json::parse(ss.str());
-    } catch (const json::parse_error& e) {
-        throw LoadError(path, "", std::string("not valid JSON: ") + e.what());
-    }
+    return JsonFile::Parse(ss.str(), path);
 }
 
 Asset* AssetStore::Load(const std::string& path, const std::string& referrer, const std::string& jsonPath) {
@@ -206,13 +204,24 @@ Asset* AssetStore::Load(const std::string& path, const std::string& referrer, co
     return raw;
 }
 
-GameObject* AssetStore::LoadTemplate(const std::string& path, const std::string& referrer, const std::string& jsonPath) {
+GameObject* AssetStore::LoadTemplate(const std::string& path, const std::string& referrer,
+                                     const std::string& jsonPath, bool asInstance) {
+    auto building = std::find(buildingTemplates_.begin(), buildingTemplates_.end(), path);
+    if (asInstance && building != buildingTemplates_.end()) {
+        std::string cycle;
+        for (auto it = building; it != buildingTemplates_.end(); ++it) cycle += *it + " -> ";
+        throw LoadError(referrer.empty() ? path : referrer, jsonPath, "template cycle: " + cycle + path);
+    }
     if (auto it = templates_.find(path); it != templates_.end() && it->second) return it->second.get();
+    if (buildingTemplates_.size() >= kMaxTemplateNesting)
+        throw LoadError(referrer.empty() ? path : referrer, jsonPath,
+                        "templates nested more than " + std::to_string(kMaxTemplateNesting) + " deep");
     json j = ReadJson(path, referrer, jsonPath);
     World& world = Application::Current().world();
     ReadContext ctx(path);
     GameObject* root = nullptr;
     world.BeginBuild();
+    buildingTemplates_.push_back(path);
     try {
         if (!j.is_object()) ctx.Fail("", "a template file holds one object");
         if (j.contains("template")) {
@@ -266,11 +275,13 @@ GameObject* AssetStore::LoadTemplate(const std::string& path, const std::string&
         }
         ctx.ResolvePending();
     } catch (...) {
+        buildingTemplates_.pop_back();
         world.EndBuild();
         templates_.erase(path);
         if (root) world.DestroyNow(root);
         throw;
     }
+    buildingTemplates_.pop_back();
     world.EndBuild();
     return root;
 }
@@ -379,6 +390,11 @@ bool LoadNow(const std::string& path, int buildIndex) {
     Application& app = Application::Current();
     auto& world = app.world();
     app.assets().lastLoadError.clear();
+    if (!app.assets().startupError.empty()) {
+        app.assets().lastLoadError = app.assets().startupError;
+        Log::Error(app.assets().startupError);
+        return false;
+    }
     world.UnloadActiveScene();
     world.NewActiveScene(std::filesystem::path(path).stem().string(), path, buildIndex);
     try {

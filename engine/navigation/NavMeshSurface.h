@@ -3,6 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Layers.h"
+#include "engine/core/Limit.h"
 
 namespace engine {
 
@@ -40,7 +41,7 @@ public:
         v("agentClimb", agentClimb);
         v("agentSlope", agentSlope);
         v("overrideVoxelSize", overrideVoxelSize);
-        v("voxelSize", voxelSize);
+        v("voxelSize", voxelSize, engine::Limit(0.01, 100));
         v("minRegionArea", minRegionArea);
     }
 

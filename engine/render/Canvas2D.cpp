@@ -75,16 +75,17 @@ void Canvas2D::DrawQuad(Rect r, Color c, std::shared_ptr<const Texture2D> textur
 void Canvas2D::DrawFilledQuad(Rect r, Color c, FillMethod method, int origin, float amount, bool clockwise,
                               std::shared_ptr<const Texture2D> texture, Rect uv) {
     if (c.a <= 0.0f) return;
-    std::vector<Vector2> tris = ComputeFillTriangles(method, origin, amount, clockwise);
-    if (tris.empty()) return;
+    fill_.clear();
+    AppendFillTriangles(method, origin, amount, clockwise, fill_);
+    if (fill_.empty()) return;
     glm::vec4 color = G(c);
     Batch& b = BatchFor(texture);
-    for (Vector2 p : tris) {
+    for (Vector2 p : fill_) {
         glm::vec2 local{r.x + p.x * r.width, r.y + p.y * r.height};
         glm::vec2 t{uv.x + p.x * uv.width, uv.y + p.y * uv.height};
         indices_.push_back(AddVertex(local, t, color));
     }
-    b.count += static_cast<std::uint32_t>(tris.size());
+    b.count += static_cast<std::uint32_t>(fill_.size());
 }
 
 void Canvas2D::DrawTriangles(const std::vector<Vector2>& points, Color c) {

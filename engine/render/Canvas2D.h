@@ -89,6 +89,7 @@ private:
     std::vector<Vertex> vertices_;
     std::vector<std::uint32_t> indices_;
     std::vector<Batch> batches_;
+    std::vector<Vector2> fill_;  // scratch for filled quads, kept between frames
 };
 
 }  // namespace engine

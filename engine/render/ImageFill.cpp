@@ -27,15 +27,23 @@ Polygon ClipLeftOf(const Polygon& poly, glm::vec2 pivot, glm::vec2 dir) {
     return out;
 }
 
-void Fan(const Polygon& poly, std::vector<glm::vec2>& out) {
+template <class Out>
+void Fan(const Polygon& poly, Out& out) {
     for (size_t i = 1; i + 1 < poly.size(); ++i) out.insert(out.end(), {poly[0], poly[i], poly[i + 1]});
+}
+
+// The rectangle [x0, x1] x [y0, y1] as two triangles, in the order Fan gives them.
+template <class Out>
+void Rectangle(float x0, float y0, float x1, float y1, Out& out) {
+    out.insert(out.end(), {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y0}, {x1, y1}, {x0, y1}});
 }
 
 glm::vec2 Direction(float angle) { return {std::cos(angle), std::sin(angle)}; }
 
 // The part of the unit square seen from pivot between angles from and from + sweep (counter-clockwise,
 // radians, sweep <= pi): a convex wedge, the intersection of two half-planes.
-void Wedge(glm::vec2 pivot, float from, float sweep, std::vector<glm::vec2>& out) {
+template <class Out>
+void Wedge(glm::vec2 pivot, float from, float sweep, Out& out) {
     if (sweep <= 0.0f) return;
     Polygon square{{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     Polygon p = ClipLeftOf(square, pivot, Direction(from));
@@ -43,8 +51,8 @@ void Wedge(glm::vec2 pivot, float from, float sweep, std::vector<glm::vec2>& out
     Fan(p, out);
 }
 
-void Radial(glm::vec2 pivot, float startAngle, float range, float amount, bool clockwise,
-            std::vector<glm::vec2>& out) {
+template <class Out>
+void Radial(glm::vec2 pivot, float startAngle, float range, float amount, bool clockwise, Out& out) {
     float sweep = range * amount;
     // Clockwise from the start is counter-clockwise from the far end back to the start.
     float from = clockwise ? startAngle - sweep : startAngle;
@@ -56,25 +64,25 @@ void Radial(glm::vec2 pivot, float startAngle, float range, float amount, bool c
     }
 }
 
-std::vector<glm::vec2> Fill(FillMethod method, int origin, float amount, bool clockwise) {
-    std::vector<glm::vec2> out;
-    if (!(amount > 0.0f)) return out;
+template <class Out>
+void Fill(FillMethod method, int origin, float amount, bool clockwise, Out& out) {
+    if (!(amount > 0.0f)) return;
     amount = std::min(amount, 1.0f);
     if (amount >= 1.0f) {
-        Fan({{0, 0}, {1, 0}, {1, 1}, {0, 1}}, out);
-        return out;
+        Rectangle(0, 0, 1, 1, out);
+        return;
     }
     origin =
         std::clamp(origin, 0, method == FillMethod::Horizontal || method == FillMethod::Vertical ? 1 : 3);
     switch (method) {
         case FillMethod::Horizontal: {
             float x0 = origin == 0 ? 0.0f : 1.0f - amount, x1 = x0 + amount;
-            Fan({{x0, 0}, {x1, 0}, {x1, 1}, {x0, 1}}, out);
+            Rectangle(x0, 0, x1, 1, out);
             break;
         }
         case FillMethod::Vertical: {
             float y0 = origin == 0 ? 0.0f : 1.0f - amount, y1 = y0 + amount;
-            Fan({{0, y0}, {1, y0}, {1, y1}, {0, y1}}, out);
+            Rectangle(0, y0, 1, y1, out);
             break;
         }
         case FillMethod::Radial90: {
@@ -98,14 +106,28 @@ std::vector<glm::vec2> Fill(FillMethod method, int origin, float amount, bool cl
             break;
         }
     }
-    return out;
 }
+
+// Takes glm points into a list of engine vectors.
+struct Vector2Sink {
+    std::vector<Vector2>& out;
+    std::vector<Vector2>::iterator end() { return out.end(); }
+    void insert(std::vector<Vector2>::iterator, std::initializer_list<glm::vec2> points) {
+        for (glm::vec2 p : points) out.emplace_back(p.x, p.y);
+    }
+};
 }  // namespace
 
 std::vector<Vector2> ComputeFillTriangles(FillMethod method, int origin, float amount, bool clockwise) {
     std::vector<Vector2> out;
-    for (glm::vec2 p : Fill(method, origin, amount, clockwise)) out.emplace_back(p.x, p.y);
+    AppendFillTriangles(method, origin, amount, clockwise, out);
     return out;
+}
+
+void AppendFillTriangles(FillMethod method, int origin, float amount, bool clockwise,
+                         std::vector<Vector2>& out) {
+    Vector2Sink sink{out};
+    Fill(method, origin, amount, clockwise, sink);
 }
 
 }  // namespace engine

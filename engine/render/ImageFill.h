@@ -17,6 +17,9 @@ enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 // The result is a list of triangles (three points each) covering the filled part of the unit square
 // [0,1] x [0,1], y up; the same points serve as texture coordinates within the picture.
 std::vector<Vector2> ComputeFillTriangles(FillMethod method, int origin, float amount, bool clockwise);
+// The same, appended to out; horizontal, vertical and full fills allocate nothing beyond out's growth.
+void AppendFillTriangles(FillMethod method, int origin, float amount, bool clockwise,
+                         std::vector<Vector2>& out);
 
 }  // namespace engine
 

@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "engine/core/Enum.h"
+#include "engine/physics/Bounds.h"
 #include "engine/render/MeshKind.h"
 #include "engine/render/Renderer.h"
 
@@ -26,6 +27,14 @@ public:
     }
 
     void CollectDrawItems(std::vector<internal::DrawItem>& out) const override;
+    // The box around the mesh in its object's own space, before the object's scale.
+    Bounds localBounds() const;
+    // A few points in the object's own space whose hull holds the mesh and hugs it: the corners of a
+    // box, the tip and base ring of a cone, rings around cylinders, capsules and spheres; the vertices
+    // of a Mesh set in code.
+    const std::vector<Vector3>& localOutline() const;
+    // The world box around the mesh as its object is placed now.
+    Bounds bounds() const;
 
 private:
     std::shared_ptr<Mesh> shown_;

@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Enum.h"
+#include "engine/core/Limit.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/render/ParticleSimulation.h"
@@ -84,14 +85,14 @@ public:
         v("endColor", endColor);
         v("gravityModifier", gravityModifier);
         v("drag", drag);
-        v("burstCount", burstCount);
-        v("rateOverTime", rateOverTime);
+        v("burstCount", burstCount, engine::Limit(0, 100000));
+        v("rateOverTime", rateOverTime, engine::Limit(0, 100000));
         v("shape", shape);
         v("shapeRadius", shapeRadius);
         v("coneAngle", coneAngle);
         v("simulationSpace", simulationSpace);
         v("randomRotation", randomRotation);
-        v("maxParticles", maxParticles);
+        v("maxParticles", maxParticles, engine::Limit(0, 100000));
         v("blendMode", blendMode);
         v("texture", texture);
         v("subEmitters", subEmitters);

@@ -101,6 +101,9 @@ MeshData BuildProceduralMesh(MeshKind kind, MeshDetail detail) {
     if (detail == MeshDetail::Low) {
         b.segments = 10;
         b.rings = 6;
+    } else if (detail == MeshDetail::Tiny) {
+        b.segments = 6;
+        b.rings = 4;
     }
     switch (kind) {
         case MeshKind::Box:
@@ -163,6 +166,28 @@ MeshData BuildProceduralMesh(MeshKind kind, MeshDetail detail) {
     }
     Finish(b.mesh);
     return std::move(b.mesh);
+}
+
+MeshBounds LocalBounds(MeshKind kind) {
+    switch (kind) {
+        case MeshKind::Capsule:
+        case MeshKind::Cylinder:
+            return {{-0.5f, -1.0f, -0.5f}, {0.5f, 1.0f, 0.5f}};
+        case MeshKind::Plane:
+            return {{-5.0f, 0.0f, -5.0f}, {5.0f, 0.0f, 5.0f}};
+        case MeshKind::Quad:
+            return {{-0.5f, -0.5f, 0.0f}, {0.5f, 0.5f, 0.0f}};
+        case MeshKind::Box:
+        case MeshKind::Sphere:
+        case MeshKind::Cone:
+            break;
+    }
+    return {{-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}};
+}
+
+bool HasDetailLevels(MeshKind kind) {
+    return kind == MeshKind::Sphere || kind == MeshKind::Capsule || kind == MeshKind::Cylinder ||
+           kind == MeshKind::Cone;
 }
 
 }  // namespace engine::internal

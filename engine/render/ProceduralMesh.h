@@ -22,9 +22,20 @@ struct MeshData {
     glm::vec3 boundsMax{0.0f};
 };
 
-// Low detail is for shadows, where fewer sides do not show.
-enum class MeshDetail { Full, Low };
+// Fewer sides for shapes that are small on screen or only cast shadows, where the difference does not
+// show. Boxes, planes and quads are the same at every detail.
+enum class MeshDetail { Full, Low, Tiny };
+inline constexpr int kMeshDetailCount = 3;
 
 MeshData BuildProceduralMesh(MeshKind kind, MeshDetail detail = MeshDetail::Full);
+
+struct MeshBounds {
+    glm::vec3 min{0.0f};
+    glm::vec3 max{0.0f};
+};
+// The box around a built-in mesh, the same at every detail, known without building it.
+MeshBounds LocalBounds(MeshKind kind);
+// Whether fewer sides make a different mesh: round shapes only.
+bool HasDetailLevels(MeshKind kind);
 
 }  // namespace engine::internal

@@ -50,7 +50,8 @@ RenderService::RenderService(Application& app)
     : app_(app),
       pictures_(app.options().assetDir),
       defaultMaterial_(std::make_unique<Material>()),
-      stats_(std::make_unique<internal::RenderStats>()) {
+      stats_(std::make_unique<internal::RenderStats>()),
+      frame_(std::make_unique<internal::SceneFrame>()) {
     defaultMaterial_->name = "Default";
     if (!app.options().headless) {
         std::string error;
@@ -130,9 +131,11 @@ void RenderService::PollEvents() {
             case SDL_WINDOWEVENT:
                 // In the background the game waits, as it does on a phone; the time scale is left alone,
                 // so a pause the game itself set survives.
-                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                    e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
                     app_.SetLoopPaused(true);
-                if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                if (e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                    e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
                     app_.SetLoopPaused(false);
                 break;
             case SDL_MOUSEMOTION:
@@ -205,18 +208,23 @@ std::vector<Camera*> RenderService::cameras() const {
 }
 
 Camera* RenderService::mainCamera() const {
-    std::vector<Camera*> all = cameras();
-    for (Camera* c : all)
-        if (c->gameObject().tag == "MainCamera") return c;
-    return all.empty() ? nullptr : all.front();
+    Camera* first = nullptr;
+    for (const Ref<Camera>& c : cameras_) {
+        Camera* cam = c.get();
+        if (!cam || !cam->isActiveAndEnabled()) continue;
+        if (cam->gameObject().tag == "MainCamera") return cam;
+        if (!first) first = cam;
+    }
+    return first;
 }
 
 const internal::RenderStats& RenderService::lastStats() const { return *stats_; }
 
 void RenderService::AfterLateUpdate() {
     float dt = Time::deltaTime();
-    std::vector<Ref<ParticleSystem>> systems = particles_;
-    for (const Ref<ParticleSystem>& r : systems)
+    // A system may stop others as it runs, so the walk goes over a copy.
+    particleWalk_.assign(particles_.begin(), particles_.end());
+    for (const Ref<ParticleSystem>& r : particleWalk_)
         if (ParticleSystem* ps = r.get(); ps && ps->isActiveAndEnabled()) ps->Simulate(dt);
     if (window_) Draw();
 }
@@ -226,18 +234,33 @@ void RenderService::Draw() {
     const int w = window_->drawableWidth(), h = window_->drawableHeight();
     internal::GpuResources::DeletePending(window_->contextId());
     *stats_ = {};
+    CollectScene();
+    DrawCameras(w, h);
+    DrawInterface(w, h);
+    SaveScreenshots();
+    window_->Swap();
+}
 
-    internal::SceneFrame frame;
+// What every camera draws: the enabled renderers' items, the particles, the first enabled light. The
+// frame's lists keep their storage from frame to frame.
+void RenderService::CollectScene() {
+    internal::SceneFrame& frame = *frame_;
+    frame.items.clear();
     for (const Ref<Renderer>& r : renderers_)
         if (Renderer* renderer = r.get(); renderer && renderer->isActiveAndEnabled())
             renderer->CollectDrawItems(frame.items);
+    size_t used = 0;
     for (const Ref<ParticleSystem>& r : particles_) {
         ParticleSystem* ps = r.get();
         if (!ps || !ps->isActiveAndEnabled() || ps->particleCount() == 0) continue;
-        internal::ParticleDraw draw;
+        if (used == frame.particles.size()) frame.particles.emplace_back();
+        internal::ParticleDraw& draw = frame.particles[used++];
+        draw.sprites.clear();
         ps->CollectParticles(draw);
-        frame.particles.push_back(std::move(draw));
     }
+    // Slots left over stay for later frames, empty, and the renderer skips them.
+    for (size_t i = used; i < frame.particles.size(); ++i) frame.particles[i].sprites.clear();
+    frame.light.reset();
     for (const Ref<Light>& r : lights_) {
         Light* l = r.get();
         if (!l || !l->isActiveAndEnabled()) continue;
@@ -252,11 +275,18 @@ void RenderService::Draw() {
         frame.light = light;
         break;
     }
+}
 
-    std::vector<Camera*> cams = cameras();
-    std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+void RenderService::DrawCameras(int w, int h) {
+    cameraWalk_.clear();
+    for (const Ref<Camera>& c : cameras_)
+        if (Camera* cam = c.get(); cam && cam->isActiveAndEnabled()) cameraWalk_.push_back(cam);
+    // By depth, ties in registration order: an insertion sort, as cameras are few and it needs no buffer.
+    for (size_t i = 1; i < cameraWalk_.size(); ++i)
+        for (size_t j = i; j > 0 && cameraWalk_[j]->depth < cameraWalk_[j - 1]->depth; --j)
+            std::swap(cameraWalk_[j], cameraWalk_[j - 1]);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (cams.empty() || cams.front()->clearFlags != CameraClearFlags::SolidColor) {
+    if (cameraWalk_.empty() || cameraWalk_.front()->clearFlags != CameraClearFlags::SolidColor) {
         glViewport(0, 0, w, h);
         glDisable(GL_SCISSOR_TEST);
         glDepthMask(GL_TRUE);
@@ -264,29 +294,39 @@ void RenderService::Draw() {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    for (Camera* cam : cams) {
+    internal::SceneFrame& frame = *frame_;
+    for (Camera* cam : cameraWalk_) {
         frame.camera = cam->Pose();
         Color bg = cam->backgroundColor;
         frame.background = {bg.r, bg.g, bg.b, 1.0f};
         frame.clearColor = cam->clearFlags == CameraClearFlags::SolidColor;
         frame.clearDepth = cam->clearFlags != CameraClearFlags::Nothing;
         scene_->Draw(frame, 0, 0, w, h);
-        stats_->drawCalls += scene_->stats().drawCalls;
-        stats_->instances += scene_->stats().instances;
-        stats_->particles += scene_->stats().particles;
+        const internal::RenderStats& s = scene_->stats();
+        stats_->drawCalls += s.drawCalls;
+        stats_->instances += s.instances;
+        stats_->particles += s.particles;
+        stats_->culled += s.culled;
+        stats_->shadowCasters += s.shadowCasters;
+        stats_->shadowTexels += s.shadowTexels;
     }
+}
 
-    if (!overlays_.empty()) {
-        canvas_.Reset(w, h);
-        std::vector<Overlay> overlays = overlays_;
-        for (const Overlay& o : overlays) {
-            canvas_.ResetTransform();
-            o.draw(canvas_);
-        }
-        canvasRenderer_->Draw(canvas_, w, h);
-        stats_->drawCalls += canvasRenderer_->lastDrawCalls();
+// Interface pass: every overlay into one canvas, drawn over the scene.
+void RenderService::DrawInterface(int w, int h) {
+    if (overlays_.empty()) return;
+    canvas_.Reset(w, h);
+    // An overlay may add or remove overlays as it draws.
+    overlayWalk_.assign(overlays_.begin(), overlays_.end());
+    for (const Overlay& o : overlayWalk_) {
+        canvas_.ResetTransform();
+        o.draw(canvas_);
     }
+    canvasRenderer_->Draw(canvas_, w, h);
+    stats_->drawCalls += canvasRenderer_->lastDrawCalls();
+}
 
+void RenderService::SaveScreenshots() {
     for (const std::string& path : screenshots_) {
         std::string error;
         if (window_->ReadPixels().SavePng(path, &error)) {
@@ -297,7 +337,6 @@ void RenderService::Draw() {
         }
     }
     screenshots_.clear();
-    window_->Swap();
 }
 
 }  // namespace engine

@@ -22,6 +22,7 @@ namespace internal {
 class SceneRenderer;
 class CanvasRenderer;
 struct RenderStats;
+struct SceneFrame;
 }  // namespace internal
 
 // The window and what is drawn in it. Every Application has one; it opens a visible window unless the
@@ -78,6 +79,10 @@ public:
 
 private:
     void Draw();
+    void CollectScene();
+    void DrawCameras(int width, int height);
+    void DrawInterface(int width, int height);
+    void SaveScreenshots();
     Application& app_;
     std::unique_ptr<internal::GlWindow> window_;
     std::unique_ptr<internal::SceneRenderer> scene_;
@@ -100,6 +105,11 @@ private:
     int screenshotsWritten_ = 0;
     std::string lastScreenshotError_;
     std::unique_ptr<internal::RenderStats> stats_;
+    std::unique_ptr<internal::SceneFrame> frame_;
+    // Copies to walk over, kept so that steady frames allocate nothing.
+    std::vector<Ref<ParticleSystem>> particleWalk_;
+    std::vector<Camera*> cameraWalk_;
+    std::vector<Overlay> overlayWalk_;
     Vector2 pointer_;
     bool pointerHeld_ = false;
     bool releasePending_ = false;

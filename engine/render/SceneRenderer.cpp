@@ -5,114 +5,28 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <glm/ext/matrix_clip_space.hpp>
 #include <glm/geometric.hpp>
-#include <glm/gtc/matrix_inverse.hpp>
-#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <glm/trigonometric.hpp>
 #include <unordered_map>
 
+#include "engine/core/Log.h"
 #include "engine/render/GlProgram.h"
 #include "engine/render/GlTextures.h"
 #include "engine/render/GpuResources.h"
+#include "engine/render/LitPrograms.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/ProceduralMesh.h"
+#include "engine/render/SceneBatcher.h"
+#include "engine/render/ShadowFit.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine::internal {
 namespace {
 
-constexpr int kShadowMapSize = 2048;
-
-const char* kLitVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aModel0;
-layout(location = 4) in vec4 aModel1;
-layout(location = 5) in vec4 aModel2;
-layout(location = 6) in vec4 aModel3;
-layout(location = 7) in vec3 aNormal0;
-layout(location = 8) in vec3 aNormal1;
-layout(location = 9) in vec3 aNormal2;
-layout(location = 10) in vec4 aColor;
-layout(location = 11) in vec4 aEmission;
-uniform mat4 uViewProj;
-uniform mat4 uLightViewProj;
-uniform float uNormalOffset;
-out vec3 vNormal;
-out vec2 vUv;
-out vec4 vColor;
-out vec4 vEmission;
-out vec4 vShadowPos;
-void main() {
-    vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
-    vNormal = normalize(mat3(aNormal0, aNormal1, aNormal2) * aNormal);
-    vUv = aUv;
-    vColor = aColor;
-    vEmission = aEmission;
-    vShadowPos = uLightViewProj * vec4(world.xyz + vNormal * uNormalOffset, 1.0);
-    gl_Position = uViewProj * world;
-}
-)";
-
-const char* kLitFragment = R"(#version 330 core
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vColor;
-in vec4 vEmission;
-in vec4 vShadowPos;
-uniform sampler2D uTexture;
-uniform sampler2DShadow uShadowMap;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform float uShadowStrength;
-uniform float uShadowTexel;
-uniform int uShadows;
-uniform int uLit;
-out vec4 fragColor;
-float Shadow() {
-    vec3 p = vShadowPos.xyz / vShadowPos.w * 0.5 + 0.5;
-    if (p.z >= 1.0) return 1.0;
-    float d = uShadowTexel * 0.75;
-    float lit = texture(uShadowMap, vec3(p.xy + vec2(-d, -d), p.z)) +
-                texture(uShadowMap, vec3(p.xy + vec2(d, -d), p.z)) +
-                texture(uShadowMap, vec3(p.xy + vec2(-d, d), p.z)) +
-                texture(uShadowMap, vec3(p.xy + vec2(d, d), p.z));
-    return mix(1.0, lit * 0.25, uShadowStrength);
-}
-void main() {
-    vec4 albedo = vColor * texture(uTexture, vUv);
-    vec3 color = albedo.rgb;
-    if (uLit != 0) {
-        vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
-        float diffuse = max(dot(n, -uLightDir), 0.0);
-        // Receivers flag themselves in the emission's alpha.
-        float shadow = (uShadows != 0 && vEmission.a > 0.5 && diffuse > 0.0) ? Shadow() : 1.0;
-        // A little more ambient from above than below, so shapes read without direct light.
-        vec3 ambient = uAmbient * (0.85 + 0.15 * n.y);
-        color = albedo.rgb * (ambient + uLightColor * diffuse * shadow);
-    }
-    fragColor = vec4(color + vEmission.rgb, albedo.a);
-}
-)";
-
-const char* kDepthVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 3) in vec4 aModel0;
-layout(location = 4) in vec4 aModel1;
-layout(location = 5) in vec4 aModel2;
-layout(location = 6) in vec4 aModel3;
-uniform mat4 uLightViewProj;
-void main() {
-    gl_Position = uLightViewProj * (mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0));
-}
-)";
-
-const char* kDepthFragment = R"(#version 330 core
-void main() {}
-)";
+constexpr int kMaxShadowMapSize = 2048;
+// The map grows in steps, so a fit that changes by a few texels keeps its texture.
+constexpr int kShadowMapStep = 64;
 
 const char* kParticleVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
@@ -136,14 +50,6 @@ out vec4 fragColor;
 void main() { fragColor = vColor * texture(uTexture, vUv); }
 )";
 
-struct Instance {
-    float model[16];
-    float normal[9];
-    float color[4];
-    float emission[4];
-};
-static_assert(sizeof(Instance) == 33 * sizeof(float));
-
 struct ParticleVertex {
     glm::vec3 position;
     glm::vec2 uv;
@@ -154,19 +60,6 @@ struct GpuMesh {
     GLuint vao = 0, vbo = 0, ebo = 0;
     GLsizei indexCount = 0;
 };
-
-Instance MakeInstance(const DrawItem& item) {
-    Instance in{};
-    std::copy_n(glm::value_ptr(item.model), 16, in.model);
-    glm::mat3 n = glm::inverseTranspose(glm::mat3(item.model));
-    std::copy_n(glm::value_ptr(n), 9, in.normal);
-    std::copy_n(glm::value_ptr(item.color), 4, in.color);
-    in.emission[0] = item.emission.r;
-    in.emission[1] = item.emission.g;
-    in.emission[2] = item.emission.b;
-    in.emission[3] = item.receiveShadows ? 1.0f : 0.0f;
-    return in;
-}
 
 // A white dot fading to clear at its rim.
 std::unique_ptr<Texture2D> MakeSoftDot() {
@@ -185,12 +78,33 @@ std::unique_ptr<Texture2D> MakeSoftDot() {
     return tex;
 }
 
+void SetBlend(bool additive) {
+    if (additive)
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    else
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+int RoundUpToStep(int texels) { return (texels + kShadowMapStep - 1) / kShadowMapStep * kShadowMapStep; }
+
 }  // namespace
+
+// What one Draw call works with: the camera's matrices and the shadow map it ended up with.
+struct SceneFrameView {
+    CameraPose camera;
+    glm::mat4 viewProj{1.0f};
+    glm::vec3 forward{0.0f, 0.0f, 1.0f};
+    std::optional<ShadowFit> shadow;  // none: no shadows this frame
+    LightSetup light;
+    int height = 1;
+};
 
 struct SceneRenderer::Impl {
     std::uint64_t context = 0;
-    GlProgram lit, depth, particle;
-    std::array<GpuMesh, kMeshKindCount> meshes{}, shadowMeshes{};
+    LitPrograms programs;
+    GlProgram particle;
+    int particleViewProj = -1, particleTexture = -1;
+    std::array<std::array<GpuMesh, kMeshDetailCount>, kMeshKindCount> meshes{};
     struct CustomMesh {
         GpuMesh gpu;
         std::uint64_t version = 0;
@@ -198,168 +112,195 @@ struct SceneRenderer::Impl {
     };
     std::unordered_map<std::uint64_t, CustomMesh> customMeshes;
     GLuint instanceBuffer = 0;
-    GLuint shadowFbo = 0, shadowTexture = 0;
+    GLsizeiptr instanceCapacity = 0;  // bytes
+    struct ShadowMap {
+        GLuint fbo = 0, texture = 0;
+        int width = 0, height = 0;  // of the texture; the fit uses its lower left part
+    };
+    // Frames write the two maps in turn, so clearing one never waits for the last frame to stop reading it.
+    std::array<ShadowMap, 2> shadowMaps{};
+    ShadowMap& shadowMap() { return shadowMaps[frameNumber % shadowMaps.size()]; }
     GLuint particleVao = 0, particleVbo = 0, particleEbo = 0;
-    size_t particleIndexCapacity = 0;
+    size_t particleIndexCapacity = 0;  // quads
     Texture2D white{1, 1};
     std::unique_ptr<Texture2D> softDot = MakeSoftDot();
-    std::vector<Instance> instances;
+    SceneBatcher batcher;
     std::vector<ParticleVertex> particleVertices;
+    std::vector<const ParticleSprite*> particleOrder;
+    std::vector<std::uint32_t> particleIndices;
+    std::uint64_t frameNumber = 0;
+    std::array<std::uint64_t, LitVariant::kCount>
+        variantFrame{};  // the frame each variant's uniforms are for
 
-    ~Impl() {
-        for (auto& [id, c] : customMeshes) Release(c.gpu);
-        for (auto* set : {&meshes, &shadowMeshes})
-            for (GpuMesh& m : *set) {
-                glDeleteVertexArrays(1, &m.vao);
-                glDeleteBuffers(1, &m.vbo);
-                glDeleteBuffers(1, &m.ebo);
-            }
-        glDeleteBuffers(1, &instanceBuffer);
-        glDeleteFramebuffers(1, &shadowFbo);
-        glDeleteTextures(1, &shadowTexture);
-        glDeleteVertexArrays(1, &particleVao);
-        glDeleteBuffers(1, &particleVbo);
-        glDeleteBuffers(1, &particleEbo);
+    ~Impl();
+    GpuMesh& Mesh(MeshKind kind, MeshDetail detail);
+    GpuMesh& Mesh(const engine::Mesh& shape);
+    GpuMesh& Mesh(const InstanceRun& run) {
+        return run.custom ? Mesh(*run.custom) : Mesh(run.mesh, run.detail);
     }
-
-    GpuMesh& Mesh(MeshKind kind, MeshDetail detail = MeshDetail::Full) {
-        GpuMesh& m = (detail == MeshDetail::Full ? meshes : shadowMeshes)[static_cast<size_t>(kind)];
-        if (!m.vao) Upload(m, BuildProceduralMesh(kind, detail));
-        return m;
-    }
-
-    // A mesh made in code: uploaded on first use and again after it changes; dropped once unused.
-    GpuMesh& Mesh(const engine::Mesh& shape) {
-        CustomMesh& c = customMeshes[shape.id()];
-        c.used = true;
-        if (c.gpu.vao && c.version == shape.version()) return c.gpu;
-        Release(c.gpu);
-        Upload(c.gpu, DataOf(shape));
-        c.version = shape.version();
-        return c.gpu;
-    }
-
-    GpuMesh& Mesh(MeshKind kind, const engine::Mesh* custom, MeshDetail detail = MeshDetail::Full) {
-        return custom ? Mesh(*custom) : Mesh(kind, detail);
-    }
-
-    void DropUnusedMeshes() {
-        for (auto it = customMeshes.begin(); it != customMeshes.end();) {
-            if (!it->second.used) {
-                Release(it->second.gpu);
-                it = customMeshes.erase(it);
-            } else {
-                it->second.used = false;
-                ++it;
-            }
-        }
-    }
-
-    static MeshData DataOf(const engine::Mesh& shape) {
-        MeshData data;
-        const size_t n = shape.vertices.size();
-        data.vertices.resize(n);
-        for (size_t i = 0; i < n; ++i) {
-            const Vector3& p = shape.vertices[i];
-            Vector3 nrm = i < shape.normals.size() ? shape.normals[i] : Vector3::up();
-            Vector2 uv = i < shape.uv.size() ? shape.uv[i] : Vector2();
-            data.vertices[i] = {{p.x, p.y, p.z}, {nrm.x, nrm.y, nrm.z}, {uv.x, uv.y}};
-        }
-        // A triangle naming a vertex that is not there is left out rather than read past the list.
-        for (size_t t = 0; t + 2 < shape.triangles.size(); t += 3) {
-            int a = shape.triangles[t], b = shape.triangles[t + 1], c = shape.triangles[t + 2];
-            int count = static_cast<int>(n);
-            if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) continue;
-            data.indices.insert(data.indices.end(),
-                                {static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(b),
-                                 static_cast<std::uint32_t>(c)});
-        }
-        return data;
-    }
-
-    static void Release(GpuMesh& m) {
-        if (!m.vao) return;
-        glDeleteVertexArrays(1, &m.vao);
-        glDeleteBuffers(1, &m.vbo);
-        glDeleteBuffers(1, &m.ebo);
-        m = {};
-    }
-
-    void Upload(GpuMesh& m, const MeshData& data) {
-        glGenVertexArrays(1, &m.vao);
-        glBindVertexArray(m.vao);
-        glGenBuffers(1, &m.vbo);
-        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
-                     data.vertices.data(), GL_STATIC_DRAW);
-        glGenBuffers(1, &m.ebo);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
-                     data.indices.data(), GL_STATIC_DRAW);
-        const GLsizei stride = sizeof(MeshVertex);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
-        for (GLuint a = 3; a <= 11; ++a) {
-            glEnableVertexAttribArray(a);
-            glVertexAttribDivisor(a, 1);
-        }
-        m.indexCount = static_cast<GLsizei>(data.indices.size());
-        glBindVertexArray(0);
-    }
-
-    // Points the instance attributes of the bound vertex array at instances [first, ...).
-    void PointInstances(size_t first) {
-        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-        const GLsizei stride = sizeof(Instance);
-        const size_t base = first * sizeof(Instance);
-        auto at = [&](size_t offset) { return reinterpret_cast<void*>(base + offset); };
-        for (GLuint c = 0; c < 4; ++c)
-            glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride,
-                                  at(offsetof(Instance, model) + c * 16));
-        for (GLuint c = 0; c < 3; ++c)
-            glVertexAttribPointer(7 + c, 3, GL_FLOAT, GL_FALSE, stride,
-                                  at(offsetof(Instance, normal) + c * 12));
-        glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, color)));
-        glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, emission)));
-    }
-
-    void UploadInstances() {
-        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)), nullptr,
-                     GL_STREAM_DRAW);
-        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)),
-                        instances.data());
-    }
-
+    void DropUnusedMeshes();
+    static MeshData DataOf(const engine::Mesh& shape);
+    static void Release(GpuMesh& m);
+    void Upload(GpuMesh& m, const MeshData& data);
+    void PointInstances(size_t first);
+    void UploadInstances();
     void BindTexture(const Texture2D* texture, int unit) {
         GlTextures::Bind(texture ? *texture : white, context, unit);
     }
+    bool EnsureShadowTexture(int width, int height);
+
+    SceneFrameView PrepareView(const SceneFrame& frame, int width, int height);
+    void BatchItems(const SceneFrame& frame, SceneFrameView& view);
+    void DrawShadowMap(const SceneFrameView& view, RenderStats& stats);
+    void BeginTarget(const SceneFrame& frame, GLint target, int x, int y, int width, int height);
+    LitPrograms::Lit* UseVariant(std::uint8_t variant, const SceneFrameView& view);
+    void DrawRun(const InstanceRun& run, const SceneFrameView& view, RenderStats& stats);
+    void DrawOpaque(const SceneFrameView& view, RenderStats& stats);
+    void DrawTransparent(const SceneFrameView& view, RenderStats& stats);
+    void DrawParticles(const SceneFrame& frame, const SceneFrameView& view, RenderStats& stats);
+    void DrawParticleSystem(const ParticleDraw& pd, const SceneFrameView& view, RenderStats& stats);
 };
 
-SceneRenderer::SceneRenderer() : impl_(std::make_unique<Impl>()) {}
-SceneRenderer::~SceneRenderer() = default;
+SceneRenderer::Impl::~Impl() {
+    for (auto& [id, c] : customMeshes) Release(c.gpu);
+    for (auto& details : meshes)
+        for (GpuMesh& m : details) Release(m);
+    glDeleteBuffers(1, &instanceBuffer);
+    for (ShadowMap& s : shadowMaps) {
+        glDeleteFramebuffers(1, &s.fbo);
+        glDeleteTextures(1, &s.texture);
+    }
+    glDeleteVertexArrays(1, &particleVao);
+    glDeleteBuffers(1, &particleVbo);
+    glDeleteBuffers(1, &particleEbo);
+}
 
-std::unique_ptr<SceneRenderer> SceneRenderer::Create(std::uint64_t context, std::string* error) {
-    std::unique_ptr<SceneRenderer> r(new SceneRenderer());
-    Impl& m = *r->impl_;
-    m.context = context;
-    if (!m.lit.Build("lit", kLitVertex, kLitFragment, error)) return nullptr;
-    if (!m.depth.Build("shadow depth", kDepthVertex, kDepthFragment, error)) return nullptr;
-    if (!m.particle.Build("particle", kParticleVertex, kParticleFragment, error)) return nullptr;
-    glGenBuffers(1, &m.instanceBuffer);
+GpuMesh& SceneRenderer::Impl::Mesh(MeshKind kind, MeshDetail detail) {
+    if (!HasDetailLevels(kind)) detail = MeshDetail::Full;
+    GpuMesh& m = meshes[static_cast<size_t>(kind)][static_cast<size_t>(detail)];
+    if (!m.vao) Upload(m, BuildProceduralMesh(kind, detail));
+    return m;
+}
 
-    glGenTextures(1, &m.shadowTexture);
-    glBindTexture(GL_TEXTURE_2D, m.shadowTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
-                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+// A mesh made in code: uploaded on first use and again after it changes; dropped once unused.
+GpuMesh& SceneRenderer::Impl::Mesh(const engine::Mesh& shape) {
+    CustomMesh& c = customMeshes[shape.id()];
+    c.used = true;
+    if (c.gpu.vao && c.version == shape.version()) return c.gpu;
+    Release(c.gpu);
+    Upload(c.gpu, DataOf(shape));
+    c.version = shape.version();
+    return c.gpu;
+}
+
+void SceneRenderer::Impl::DropUnusedMeshes() {
+    for (auto it = customMeshes.begin(); it != customMeshes.end();) {
+        if (!it->second.used) {
+            Release(it->second.gpu);
+            it = customMeshes.erase(it);
+        } else {
+            it->second.used = false;
+            ++it;
+        }
+    }
+}
+
+MeshData SceneRenderer::Impl::DataOf(const engine::Mesh& shape) {
+    MeshData data;
+    const size_t n = shape.vertices.size();
+    data.vertices.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        const Vector3& p = shape.vertices[i];
+        Vector3 nrm = i < shape.normals.size() ? shape.normals[i] : Vector3::up();
+        Vector2 uv = i < shape.uv.size() ? shape.uv[i] : Vector2();
+        data.vertices[i] = {{p.x, p.y, p.z}, {nrm.x, nrm.y, nrm.z}, {uv.x, uv.y}};
+    }
+    // A triangle naming a vertex that is not there is left out rather than read past the list.
+    for (size_t t = 0; t + 2 < shape.triangles.size(); t += 3) {
+        int a = shape.triangles[t], b = shape.triangles[t + 1], c = shape.triangles[t + 2];
+        int count = static_cast<int>(n);
+        if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) continue;
+        data.indices.insert(data.indices.end(), {static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(b),
+                                                 static_cast<std::uint32_t>(c)});
+    }
+    return data;
+}
+
+void SceneRenderer::Impl::Release(GpuMesh& m) {
+    if (!m.vao) return;
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ebo);
+    m = {};
+}
+
+void SceneRenderer::Impl::Upload(GpuMesh& m, const MeshData& data) {
+    glGenVertexArrays(1, &m.vao);
+    glBindVertexArray(m.vao);
+    glGenBuffers(1, &m.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                 data.vertices.data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &m.ebo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)), data.indices.data(),
+                 GL_STATIC_DRAW);
+    const GLsizei stride = sizeof(MeshVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    for (GLuint a = 3; a <= 11; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
+    m.indexCount = static_cast<GLsizei>(data.indices.size());
+    glBindVertexArray(0);
+}
+
+// Points the instance attributes of the bound vertex array at instances [first, ...).
+void SceneRenderer::Impl::PointInstances(size_t first) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    const GLsizei stride = sizeof(InstanceData);
+    const size_t base = first * sizeof(InstanceData);
+    auto at = [&](size_t offset) { return reinterpret_cast<void*>(base + offset); };
+    for (GLuint c = 0; c < 4; ++c)
+        glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride,
+                              at(offsetof(InstanceData, model) + c * 16));
+    for (GLuint c = 0; c < 3; ++c)
+        glVertexAttribPointer(7 + c, 3, GL_FLOAT, GL_FALSE, stride,
+                              at(offsetof(InstanceData, normal) + c * 12));
+    glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(InstanceData, color)));
+    glVertexAttribPointer(11, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(InstanceData, emission)));
+}
+
+void SceneRenderer::Impl::UploadInstances() {
+    const std::vector<InstanceData>& instances = batcher.instances();
+    const auto bytes = static_cast<GLsizeiptr>(instances.size() * sizeof(InstanceData));
+    if (bytes == 0) return;
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    // A fresh store each frame, so the driver need not wait for the last frame's draws to finish.
+    instanceCapacity = std::max(instanceCapacity, bytes);
+    glBufferData(GL_ARRAY_BUFFER, instanceCapacity, nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, instances.data());
+}
+
+bool SceneRenderer::Impl::EnsureShadowTexture(int width, int height) {
+    ShadowMap& map = shadowMap();
+    if (map.texture && width <= map.width && height <= map.height) return true;
+    // A border of cleared texels round the fit keeps the filter's outer taps lit.
+    int w = std::min(RoundUpToStep(std::max(width + 2, map.width)), kMaxShadowMapSize);
+    int h = std::min(RoundUpToStep(std::max(height + 2, map.height)), kMaxShadowMapSize);
+    if (!map.texture) glGenTextures(1, &map.texture);
+    glBindTexture(GL_TEXTURE_2D, map.texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, w, h, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                 nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
@@ -368,17 +309,42 @@ std::unique_ptr<SceneRenderer> SceneRenderer::Create(std::uint64_t context, std:
     glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glGenFramebuffers(1, &m.shadowFbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, m.shadowFbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m.shadowTexture, 0);
+    if (!map.fbo) glGenFramebuffers(1, &map.fbo);
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_FRAMEBUFFER, map.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, map.texture, 0);
     glDrawBuffer(GL_NONE);
     glReadBuffer(GL_NONE);
     GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
     if (status != GL_FRAMEBUFFER_COMPLETE) {
-        if (error) *error = "shadow map framebuffer incomplete (status " + std::to_string(status) + ")";
-        return nullptr;
+        Log::Error("Shadow map framebuffer incomplete (status " + std::to_string(status) +
+                   "); drawing without shadows");
+        glDeleteTextures(1, &map.texture);
+        map.texture = 0;
+        map.width = map.height = 0;
+        return false;
     }
+    map.width = w;
+    map.height = h;
+    return true;
+}
+
+SceneRenderer::SceneRenderer() : impl_(std::make_unique<Impl>()) {}
+SceneRenderer::~SceneRenderer() = default;
+
+std::unique_ptr<SceneRenderer> SceneRenderer::Create(std::uint64_t context, std::string* error) {
+    std::unique_ptr<SceneRenderer> r(new SceneRenderer());
+    Impl& m = *r->impl_;
+    m.context = context;
+    if (!m.programs.Build(error)) return nullptr;
+    // The plainest variant is built now, so a driver that cannot compile the scene shader says so here.
+    if (!m.programs.Get(LitVariant::kLit, error)) return nullptr;
+    if (!m.particle.Build("particle", kParticleVertex, kParticleFragment, error)) return nullptr;
+    m.particleViewProj = m.particle.Uniform("uViewProj");
+    m.particleTexture = m.particle.Uniform("uTexture");
+    glGenBuffers(1, &m.instanceBuffer);
 
     glGenVertexArrays(1, &m.particleVao);
     glBindVertexArray(m.particleVao);
@@ -400,114 +366,17 @@ std::unique_ptr<SceneRenderer> SceneRenderer::Create(std::uint64_t context, std:
     return r;
 }
 
-namespace {
-
-// Light view-projection covering the camera's view out to distance, looking along the light.
-glm::mat4 FitShadow(const CameraPose& cam, glm::vec3 lightDir, float distance) {
-    float t = std::tan(glm::radians(std::clamp(cam.fieldOfView, 0.01f, 179.0f)) * 0.5f);
-    float nearD = cam.nearClip, farD = std::max(std::min(cam.farClip, distance), nearD * 2.0f);
-    std::array<glm::vec3, 8> corners;
-    int k = 0;
-    for (float d : {nearD, farD})
-        for (float sx : {-1.0f, 1.0f})
-            for (float sy : {-1.0f, 1.0f})
-                corners[k++] =
-                    cam.position + cam.rotation * glm::vec3(sx * t * cam.aspect * d, sy * t * d, d);
-    glm::vec3 centre(0.0f);
-    for (const glm::vec3& c : corners) centre += c / 8.0f;
-    glm::vec3 up = std::abs(lightDir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-    glm::mat4 view = glm::lookAt(centre - lightDir, centre, up);
-    glm::vec3 lo(1e30f), hi(-1e30f);
-    for (const glm::vec3& c : corners) {
-        glm::vec3 v = glm::vec3(view * glm::vec4(c, 1.0f));
-        lo = glm::min(lo, v);
-        hi = glm::max(hi, v);
-    }
-    // Whole texels, so the map does not crawl as the camera moves.
-    float texel = std::max(hi.x - lo.x, hi.y - lo.y) / kShadowMapSize;
-    if (texel > 0.0f) {
-        lo.x = std::floor(lo.x / texel) * texel;
-        lo.y = std::floor(lo.y / texel) * texel;
-        hi.x = std::ceil(hi.x / texel) * texel;
-        hi.y = std::ceil(hi.y / texel) * texel;
-    }
-    // Casters between the light and the view still cast: reach far back towards the light.
-    glm::mat4 proj = glm::ortho(lo.x, hi.x, lo.y, hi.y, -hi.z - 200.0f, -lo.z + 1.0f);
-    return proj * view;
-}
-
-struct Group {
-    MeshKind mesh;
-    const Mesh* custom;
-    const Texture2D* texture;
-    size_t first;
-    size_t count;
-};
-
-}  // namespace
-
 void SceneRenderer::Draw(const SceneFrame& frame, int x, int y, int width, int height) {
     Impl& m = *impl_;
     stats_ = {};
     GpuResources::DeletePending(m.context);
     if (width <= 0 || height <= 0) return;
-
-    CameraPose cam = frame.camera;
-    cam.aspect = static_cast<float>(width) / static_cast<float>(height);
-    glm::mat4 viewProj = CameraProjection(cam) * CameraView(cam);
-    glm::vec3 camForward = cam.rotation * glm::vec3(0, 0, 1);
-
-    // Opaque items grouped by mesh and picture; shadow casters by mesh alone.
-    std::vector<size_t> opaque, transparent;
-    for (size_t i = 0; i < frame.items.size(); ++i)
-        (frame.items[i].blend == SurfaceBlend::Opaque ? opaque : transparent).push_back(i);
-    std::sort(opaque.begin(), opaque.end(), [&](size_t a, size_t b) {
-        const DrawItem &ia = frame.items[a], &ib = frame.items[b];
-        if (ia.mesh != ib.mesh) return ia.mesh < ib.mesh;
-        if (ia.customMesh != ib.customMesh) return std::less<const Mesh*>()(ia.customMesh, ib.customMesh);
-        return std::less<const Texture2D*>()(ia.texture, ib.texture);
-    });
-    m.instances.clear();
-    std::vector<Group> groups;
-    for (size_t idx : opaque) {
-        const DrawItem& it = frame.items[idx];
-        if (groups.empty() || groups.back().mesh != it.mesh || groups.back().custom != it.customMesh ||
-            groups.back().texture != it.texture)
-            groups.push_back({it.mesh, it.customMesh, it.texture, m.instances.size(), 0});
-        m.instances.push_back(MakeInstance(it));
-        ++groups.back().count;
-    }
-    bool shadows = frame.light && frame.light->shadows && frame.light->shadowStrength > 0.0f;
-    std::vector<Group> casters;
-    if (shadows) {
-        std::vector<size_t> cast;
-        for (size_t i = 0; i < frame.items.size(); ++i)
-            if (frame.items[i].castShadows && frame.items[i].blend == SurfaceBlend::Opaque) cast.push_back(i);
-        std::stable_sort(cast.begin(), cast.end(), [&](size_t a, size_t b) {
-            const DrawItem &ia = frame.items[a], &ib = frame.items[b];
-            if (ia.mesh != ib.mesh) return ia.mesh < ib.mesh;
-            return std::less<const Mesh*>()(ia.customMesh, ib.customMesh);
-        });
-        for (size_t idx : cast) {
-            const DrawItem& it = frame.items[idx];
-            if (casters.empty() || casters.back().mesh != it.mesh || casters.back().custom != it.customMesh)
-                casters.push_back({it.mesh, it.customMesh, nullptr, m.instances.size(), 0});
-            m.instances.push_back(MakeInstance(it));
-            ++casters.back().count;
-        }
-    }
-    // Transparent meshes far to near, each its own instance.
-    std::sort(transparent.begin(), transparent.end(), [&](size_t a, size_t b) {
-        float da = glm::dot(glm::vec3(frame.items[a].model[3]) - cam.position, camForward);
-        float db = glm::dot(glm::vec3(frame.items[b].model[3]) - cam.position, camForward);
-        return da > db;
-    });
-    size_t transparentFirst = m.instances.size();
-    for (size_t idx : transparent) m.instances.push_back(MakeInstance(frame.items[idx]));
-    m.UploadInstances();
-
-    GLint targetFbo = 0;
-    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &targetFbo);
+    ++m.frameNumber;
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    SceneFrameView view = m.PrepareView(frame, width, height);
+    m.BatchItems(frame, view);
+    stats_.culled = m.batcher.culled();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
@@ -519,33 +388,89 @@ void SceneRenderer::Draw(const SceneFrame& frame, int x, int y, int width, int h
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 
-    glm::mat4 lightViewProj(1.0f);
-    if (shadows && !casters.empty()) {
-        lightViewProj = FitShadow(cam, glm::normalize(frame.light->direction), frame.shadowDistance);
-        glBindFramebuffer(GL_FRAMEBUFFER, m.shadowFbo);
-        glViewport(0, 0, kShadowMapSize, kShadowMapSize);
-        glClear(GL_DEPTH_BUFFER_BIT);
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(2.0f, 4.0f);
-        glDisable(GL_CULL_FACE);  // planes and quads cast from either side
-        m.depth.Use();
-        glUniformMatrix4fv(m.depth.Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
-        for (const Group& g : casters) {
-            // Shadows are soft and small on screen; fewer sides halve the vertex work of this pass.
-            GpuMesh& mesh = m.Mesh(g.mesh, g.custom, MeshDetail::Low);
-            glBindVertexArray(mesh.vao);
-            m.PointInstances(g.first);
-            glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
-                                    static_cast<GLsizei>(g.count));
-            ++stats_.drawCalls;
-        }
-        glDisable(GL_POLYGON_OFFSET_FILL);
-        glEnable(GL_CULL_FACE);
-        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(targetFbo));
-    } else {
-        shadows = false;
-    }
+    if (view.shadow) m.DrawShadowMap(view, stats_);
+    m.BeginTarget(frame, target, x, y, width, height);
+    m.DrawOpaque(view, stats_);
+    m.DrawTransparent(view, stats_);
+    m.DrawParticles(frame, view, stats_);
 
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    m.DropUnusedMeshes();
+}
+
+SceneFrameView SceneRenderer::Impl::PrepareView(const SceneFrame& frame, int width, int height) {
+    SceneFrameView view;
+    view.camera = frame.camera;
+    view.camera.aspect = static_cast<float>(width) / static_cast<float>(height);
+    view.viewProj = CameraProjection(view.camera) * CameraView(view.camera);
+    view.forward = view.camera.rotation * glm::vec3(0, 0, 1);
+    view.height = height;
+    view.light = frame.light.value_or(LightSetup{{0, -1, 0}, {0, 0, 0}, 0.0f, {0.6f, 0.6f, 0.6f}, false, 0});
+    if (glm::length(view.light.direction) <= 1e-6f) view.light.direction = {0, -1, 0};
+    view.light.direction = glm::normalize(view.light.direction);
+    return view;
+}
+
+// Batching pass: culls and groups the items, fits the shadow map to the receivers in view, uploads.
+void SceneRenderer::Impl::BatchItems(const SceneFrame& frame, SceneFrameView& view) {
+    BatchView bv;
+    bv.viewProjection = view.viewProj;
+    bv.cameraPosition = view.camera.position;
+    bv.cameraForward = view.forward;
+    float t = std::tan(glm::radians(std::clamp(view.camera.fieldOfView, 0.01f, 179.0f)) * 0.5f);
+    bv.pixelsAtUnitDepth = static_cast<float>(view.height) / (2.0f * t);
+    bv.shadows = frame.light && frame.light->shadows && frame.light->shadowStrength > 0.0f;
+    batcher.Begin(frame.items, bv);
+    if (bv.shadows && batcher.hasReceivers()) {
+        ShadowFitInput in;
+        in.camera = view.camera;
+        in.screenHeight = view.height;
+        in.lightDirection = view.light.direction;
+        in.shadowDistance = frame.shadowDistance;
+        in.receiversMin = batcher.receiversMin();
+        in.receiversMax = batcher.receiversMax();
+        in.maxSize = kMaxShadowMapSize - 2;
+        view.shadow = FitShadow(in);
+        if (view.shadow && !EnsureShadowTexture(view.shadow->width, view.shadow->height)) view.shadow.reset();
+    }
+    batcher.Finish(view.shadow ? &*view.shadow : nullptr);
+    // Without casters nothing is shadowed, and the batcher has picked no shadowed variant.
+    if (batcher.casters().empty()) view.shadow.reset();
+    UploadInstances();
+}
+
+// Shadow map pass: depth of every caster as the light sees it, into the lower left of the texture.
+void SceneRenderer::Impl::DrawShadowMap(const SceneFrameView& view, RenderStats& stats) {
+    const ShadowFit& fit = *view.shadow;
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowMap().fbo);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glViewport(0, 0, fit.width, fit.height);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    glDisable(GL_CULL_FACE);  // planes and quads cast from either side
+    programs.depth().program.Use();
+    glm::mat4 lightViewProj = fit.ViewProjection();
+    glUniformMatrix4fv(programs.depth().lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    for (const InstanceRun& run : batcher.casters()) {
+        GpuMesh& mesh = Mesh(run);
+        glBindVertexArray(mesh.vao);
+        PointInstances(run.first);
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(run.count));
+        ++stats.drawCalls;
+        stats.shadowCasters += static_cast<int>(run.count);
+    }
+    stats.shadowTexels = fit.width * fit.height;
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glEnable(GL_CULL_FACE);
+}
+
+void SceneRenderer::Impl::BeginTarget(const SceneFrame& frame, GLint target, int x, int y, int width,
+                                      int height) {
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     glViewport(x, y, width, height);
     glEnable(GL_SCISSOR_TEST);
     glScissor(x, y, width, height);
@@ -556,136 +481,143 @@ void SceneRenderer::Draw(const SceneFrame& frame, int x, int y, int width, int h
         glClear(GL_DEPTH_BUFFER_BIT);
     }
     glDisable(GL_SCISSOR_TEST);
+}
 
-    m.lit.Use();
-    glUniformMatrix4fv(m.lit.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniformMatrix4fv(m.lit.Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
-    glUniform1i(m.lit.Uniform("uTexture"), 0);
-    glUniform1i(m.lit.Uniform("uShadowMap"), 1);
-    glUniform1i(m.lit.Uniform("uShadows"), shadows ? 1 : 0);
-    glUniform1f(m.lit.Uniform("uShadowTexel"), 1.0f / kShadowMapSize);
-    LightSetup light =
-        frame.light.value_or(LightSetup{{0, -1, 0}, {0, 0, 0}, 0.0f, {0.6f, 0.6f, 0.6f}, false, 0});
-    glm::vec3 dir =
-        glm::length(light.direction) > 1e-6f ? glm::normalize(light.direction) : glm::vec3(0, -1, 0);
-    glUniform3fv(m.lit.Uniform("uLightDir"), 1, glm::value_ptr(dir));
+// Binds the variant's program, giving it this frame's camera, light and shadow map on first use.
+LitPrograms::Lit* SceneRenderer::Impl::UseVariant(std::uint8_t variant, const SceneFrameView& view) {
+    std::string error;
+    LitPrograms::Lit* p = programs.Get(variant, &error);
+    if (!p) {
+        if (!error.empty()) Log::Error("Scene shader: " + error);
+        return nullptr;
+    }
+    p->program.Use();
+    if (variantFrame[variant] == frameNumber) return p;
+    variantFrame[variant] = frameNumber;
+    const LightSetup& light = view.light;
+    glUniformMatrix4fv(p->viewProj, 1, GL_FALSE, glm::value_ptr(view.viewProj));
+    glUniform1i(p->texture, 0);
+    glUniform3fv(p->lightDir, 1, glm::value_ptr(light.direction));
     glm::vec3 lightColor = light.color * light.intensity;
-    glUniform3fv(m.lit.Uniform("uLightColor"), 1, glm::value_ptr(lightColor));
-    glUniform3fv(m.lit.Uniform("uAmbient"), 1, glm::value_ptr(light.ambient));
-    glUniform1f(m.lit.Uniform("uShadowStrength"), std::clamp(light.shadowStrength, 0.0f, 1.0f));
-    // Offsetting the lookup along the normal by about a texel keeps surfaces from shadowing themselves.
-    glUniform1f(m.lit.Uniform("uNormalOffset"), std::max(frame.shadowDistance, 1.0f) * 2.0f / kShadowMapSize);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, m.shadowTexture);
+    glUniform3fv(p->lightColor, 1, glm::value_ptr(lightColor));
+    glUniform3fv(p->ambient, 1, glm::value_ptr(light.ambient));
+    if (!(variant & LitVariant::kShadowed) || !view.shadow) return p;
+    const ShadowFit& fit = *view.shadow;
+    const ShadowMap& map = shadowMap();
+    glm::vec2 limit(static_cast<float>(fit.width) / static_cast<float>(map.width),
+                    static_cast<float>(fit.height) / static_cast<float>(map.height));
+    // Clip space to the texture's coordinates, over the part the fit drew into.
+    glm::mat4 toTexture(1.0f);
+    toTexture[0][0] = 0.5f * limit.x;
+    toTexture[1][1] = 0.5f * limit.y;
+    toTexture[2][2] = 0.5f;
+    toTexture[3] = glm::vec4(0.5f * limit.x, 0.5f * limit.y, 0.5f, 1.0f);
+    glm::mat4 lightToTexture = toTexture * fit.ViewProjection();
+    glUniformMatrix4fv(p->lightToTexture, 1, GL_FALSE, glm::value_ptr(lightToTexture));
+    glUniform1i(p->shadowMap, 1);
+    glUniform1f(p->shadowStrength, std::clamp(light.shadowStrength, 0.0f, 1.0f));
+    glUniform2f(p->shadowTexel, 1.0f / static_cast<float>(map.width), 1.0f / static_cast<float>(map.height));
+    glUniform2fv(p->shadowLimit, 1, glm::value_ptr(limit));
+    // Looking up a little off the surface, along its normal, keeps it from shadowing itself.
+    glUniform1f(p->normalOffset, 1.9f * fit.texel);
+    return p;
+}
 
-    glUniform1i(m.lit.Uniform("uLit"), 1);
-    for (const Group& g : groups) {
-        GpuMesh& mesh = m.Mesh(g.mesh, g.custom);
-        glBindVertexArray(mesh.vao);
-        m.BindTexture(g.texture, 0);
-        // The lit flag is per item; items of a group share it in practice, so split only where it changes.
-        size_t start = 0;
-        while (start < g.count) {
-            bool isLit = frame.items[opaque[g.first + start]].lit;
-            size_t end = start;
-            while (end < g.count && frame.items[opaque[g.first + end]].lit == isLit) ++end;
-            glUniform1i(m.lit.Uniform("uLit"), isLit ? 1 : 0);
-            m.PointInstances(g.first + start);
-            glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
-                                    static_cast<GLsizei>(end - start));
-            ++stats_.drawCalls;
-            start = end;
-        }
-        stats_.instances += static_cast<int>(g.count);
+void SceneRenderer::Impl::DrawRun(const InstanceRun& run, const SceneFrameView& view, RenderStats& stats) {
+    if (!UseVariant(run.variant, view)) return;
+    GpuMesh& mesh = Mesh(run);
+    glBindVertexArray(mesh.vao);
+    BindTexture(run.texture, 0);
+    PointInstances(run.first);
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(run.count));
+    ++stats.drawCalls;
+    stats.instances += static_cast<int>(run.count);
+}
+
+// Opaque pass: one instanced draw per run, near to far within each.
+void SceneRenderer::Impl::DrawOpaque(const SceneFrameView& view, RenderStats& stats) {
+    if (view.shadow) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, shadowMap().texture);
     }
+    for (const InstanceRun& run : batcher.opaque()) DrawRun(run, view, stats);
+}
 
-    if (!transparent.empty()) {
-        glEnable(GL_BLEND);
-        glDepthMask(GL_FALSE);
-        for (size_t i = 0; i < transparent.size(); ++i) {
-            const DrawItem& it = frame.items[transparent[i]];
-            if (it.blend == SurfaceBlend::Additive)
-                glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-            else
-                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-            // Flat pictures show from both sides, as sprites do.
-            bool flat = !it.customMesh && (it.mesh == MeshKind::Quad || it.mesh == MeshKind::Plane);
-            if (flat)
-                glDisable(GL_CULL_FACE);
-            else
-                glEnable(GL_CULL_FACE);
-            GpuMesh& mesh = m.Mesh(it.mesh, it.customMesh);
-            glBindVertexArray(mesh.vao);
-            m.PointInstances(transparentFirst + i);
-            m.BindTexture(it.texture, 0);
-            glUniform1i(m.lit.Uniform("uLit"), it.lit ? 1 : 0);
-            glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, 1);
-            ++stats_.drawCalls;
-            ++stats_.instances;
-        }
-        glEnable(GL_CULL_FACE);
+// Transparent pass: far to near, blended, not writing depth.
+void SceneRenderer::Impl::DrawTransparent(const SceneFrameView& view, RenderStats& stats) {
+    if (batcher.transparent().empty()) return;
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    for (const InstanceRun& run : batcher.transparent()) {
+        SetBlend(run.blend == SurfaceBlend::Additive);
+        // Flat pictures show from both sides, as sprites do.
+        if (!run.custom && (run.mesh == MeshKind::Quad || run.mesh == MeshKind::Plane))
+            glDisable(GL_CULL_FACE);
+        else
+            glEnable(GL_CULL_FACE);
+        DrawRun(run, view, stats);
     }
+    glEnable(GL_CULL_FACE);
+}
 
-    if (!frame.particles.empty()) {
-        glEnable(GL_BLEND);
-        glDepthMask(GL_FALSE);
-        glDisable(GL_CULL_FACE);
-        m.particle.Use();
-        glUniformMatrix4fv(m.particle.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-        glUniform1i(m.particle.Uniform("uTexture"), 0);
-        glBindVertexArray(m.particleVao);
-        glm::vec3 right = cam.rotation * glm::vec3(1, 0, 0), up = cam.rotation * glm::vec3(0, 1, 0);
-        for (const ParticleDraw& pd : frame.particles) {
-            if (pd.sprites.empty()) continue;
-            std::vector<const ParticleSprite*> order;
-            order.reserve(pd.sprites.size());
-            for (const ParticleSprite& s : pd.sprites) order.push_back(&s);
-            if (pd.blend == ParticleBlend::Alpha)
-                std::sort(order.begin(), order.end(), [&](const ParticleSprite* a, const ParticleSprite* b) {
-                    return glm::dot(a->position - cam.position, camForward) >
-                           glm::dot(b->position - cam.position, camForward);
-                });
-            m.particleVertices.clear();
-            for (const ParticleSprite* s : order) {
-                float c = std::cos(s->rotation), sn = std::sin(s->rotation), h = s->size * 0.5f;
-                glm::vec3 r = (right * c + up * sn) * h, u = (up * c - right * sn) * h;
-                m.particleVertices.push_back({s->position - r - u, {0, 0}, s->color});
-                m.particleVertices.push_back({s->position + r - u, {1, 0}, s->color});
-                m.particleVertices.push_back({s->position + r + u, {1, 1}, s->color});
-                m.particleVertices.push_back({s->position - r + u, {0, 1}, s->color});
-            }
-            size_t quads = order.size();
-            if (quads > m.particleIndexCapacity) {
-                std::vector<std::uint32_t> idx;
-                idx.reserve(quads * 6);
-                for (std::uint32_t q = 0; q < quads; ++q)
-                    idx.insert(idx.end(), {4 * q, 4 * q + 1, 4 * q + 2, 4 * q, 4 * q + 2, 4 * q + 3});
-                glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.particleEbo);
-                glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                             static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)), idx.data(),
-                             GL_STATIC_DRAW);
-                m.particleIndexCapacity = quads;
-            }
-            glBindBuffer(GL_ARRAY_BUFFER, m.particleVbo);
-            glBufferData(GL_ARRAY_BUFFER,
-                         static_cast<GLsizeiptr>(m.particleVertices.size() * sizeof(ParticleVertex)),
-                         m.particleVertices.data(), GL_STREAM_DRAW);
-            if (pd.blend == ParticleBlend::Additive)
-                glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-            else
-                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-            GlTextures::Bind(pd.texture ? *pd.texture : *m.softDot, m.context, 0);
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
-            ++stats_.drawCalls;
-            stats_.particles += static_cast<int>(quads);
-        }
-        glEnable(GL_CULL_FACE);
+// Particle pass: each system's sprites as camera-facing quads in one draw.
+void SceneRenderer::Impl::DrawParticles(const SceneFrame& frame, const SceneFrameView& view,
+                                        RenderStats& stats) {
+    if (frame.particles.empty()) return;
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    particle.Use();
+    glUniformMatrix4fv(particleViewProj, 1, GL_FALSE, glm::value_ptr(view.viewProj));
+    glUniform1i(particleTexture, 0);
+    glBindVertexArray(particleVao);
+    for (const ParticleDraw& pd : frame.particles)
+        if (!pd.sprites.empty()) DrawParticleSystem(pd, view, stats);
+    glEnable(GL_CULL_FACE);
+}
+
+void SceneRenderer::Impl::DrawParticleSystem(const ParticleDraw& pd, const SceneFrameView& view,
+                                             RenderStats& stats) {
+    const CameraPose& cam = view.camera;
+    particleOrder.clear();
+    for (const ParticleSprite& s : pd.sprites) particleOrder.push_back(&s);
+    if (pd.blend == ParticleBlend::Alpha)
+        std::sort(particleOrder.begin(), particleOrder.end(),
+                  [&](const ParticleSprite* a, const ParticleSprite* b) {
+                      return glm::dot(a->position - cam.position, view.forward) >
+                             glm::dot(b->position - cam.position, view.forward);
+                  });
+    glm::vec3 right = cam.rotation * glm::vec3(1, 0, 0), up = cam.rotation * glm::vec3(0, 1, 0);
+    particleVertices.clear();
+    for (const ParticleSprite* s : particleOrder) {
+        float c = std::cos(s->rotation), sn = std::sin(s->rotation), h = s->size * 0.5f;
+        glm::vec3 r = (right * c + up * sn) * h, u = (up * c - right * sn) * h;
+        particleVertices.push_back({s->position - r - u, {0, 0}, s->color});
+        particleVertices.push_back({s->position + r - u, {1, 0}, s->color});
+        particleVertices.push_back({s->position + r + u, {1, 1}, s->color});
+        particleVertices.push_back({s->position - r + u, {0, 1}, s->color});
     }
-
-    glBindVertexArray(0);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    m.DropUnusedMeshes();
+    const size_t quads = particleOrder.size();
+    if (quads > particleIndexCapacity) {
+        particleIndices.clear();
+        for (std::uint32_t q = 0; q < quads; ++q)
+            particleIndices.insert(particleIndices.end(),
+                                   {4 * q, 4 * q + 1, 4 * q + 2, 4 * q, 4 * q + 2, 4 * q + 3});
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, particleEbo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(particleIndices.size() * sizeof(std::uint32_t)),
+                     particleIndices.data(), GL_STATIC_DRAW);
+        particleIndexCapacity = quads;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleVertices.size() * sizeof(ParticleVertex)),
+                 particleVertices.data(), GL_STREAM_DRAW);
+    SetBlend(pd.blend == ParticleBlend::Additive);
+    GlTextures::Bind(pd.texture ? *pd.texture : *softDot, context, 0);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+    ++stats.drawCalls;
+    stats.particles += static_cast<int>(quads);
 }
 
 }  // namespace engine::internal

@@ -68,13 +68,17 @@ struct SceneFrame {
 };
 
 struct RenderStats {
-    int drawCalls = 0;
-    int instances = 0;
-    int particles = 0;
+    int drawCalls = 0;      // every draw: shadow map, scene, particles, interface
+    int instances = 0;      // mesh copies drawn in the scene pass
+    int particles = 0;      // sprites drawn
+    int culled = 0;         // items left out: outside the view and casting nothing into it
+    int shadowCasters = 0;  // mesh copies drawn into the shadow map
+    int shadowTexels = 0;   // width x height of the part of the shadow map in use
 };
 
-// Forward renderer for one GL context: instanced meshes, one directional light with a shadow map,
-// transparent meshes back to front, then billboarded particles.
+// Forward renderer for one GL context, in passes: batching (culling, detail, instanced runs), the
+// shadow map of one directional light fitted to the view, opaque meshes, transparent meshes back to
+// front, then billboarded particles. Buffers are kept between frames.
 class SceneRenderer {
 public:
     static std::unique_ptr<SceneRenderer> Create(std::uint64_t context, std::string* error);

@@ -44,6 +44,13 @@ Texture2D& Texture2D::operator=(Texture2D&& other) noexcept = default;
 
 std::shared_ptr<Texture2D> Texture2D::LoadFromFile(const std::string& path, std::string* error) {
     int w = 0, h = 0, channels = 0;
+    // The header first: a small file may claim a picture of gigabytes.
+    if (stbi_info(path.c_str(), &w, &h, &channels) && (w > kMaxFileSide || h > kMaxFileSide)) {
+        if (error)
+            *error = "cannot read picture '" + path + "': " + std::to_string(w) + "x" + std::to_string(h) +
+                     " is larger than " + std::to_string(kMaxFileSide) + " pixels a side";
+        return nullptr;
+    }
     stbi_uc* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
     if (!data) {
         if (error) *error = "cannot read picture '" + path + "': " + stbi_failure_reason();

@@ -44,6 +44,8 @@ public:
     Texture2D(Texture2D&& other) noexcept;
     Texture2D& operator=(Texture2D&& other) noexcept;
 
+    // Pictures read from files are at most this many pixels a side.
+    static constexpr int kMaxFileSide = 8192;
     // PNG, JPEG, TGA or BMP. On failure returns nullptr and sets error to a message naming the file.
     static std::shared_ptr<Texture2D> LoadFromFile(const std::string& path, std::string* error = nullptr);
     // Writes a PNG, top row first. Returns false and sets error when the file cannot be written.

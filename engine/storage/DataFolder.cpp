@@ -33,11 +33,12 @@ fs::path DefaultFolder() {
 
 }  // namespace
 
-std::filesystem::path DataFolder::Resolve(const std::filesystem::path& overrideFolder) {
+std::filesystem::path DataFolder::Resolve(const std::filesystem::path& overrideFolder, bool create) {
     fs::path folder = overrideFolder.empty() ? DefaultFolder() : overrideFolder;
     std::error_code ec;
     folder = fs::absolute(folder, ec).lexically_normal();
     if (ec) throw std::runtime_error("data folder " + folder.string() + ": " + ec.message());
+    if (!create) return folder;
     fs::create_directories(folder, ec);
     if (ec)
         throw std::runtime_error("data folder " + folder.string() + " cannot be created: " + ec.message());

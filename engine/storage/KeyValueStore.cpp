@@ -17,8 +17,9 @@ enum Kind : int { kInt = 0, kFloat = 1, kString = 2 };
 
 }  // namespace
 
-KeyValueStore::KeyValueStore(const std::filesystem::path& folder)
-    : db_(std::make_unique<internal::PrefsDatabase>(folder / kFileName)) {
+KeyValueStore::KeyValueStore(const std::filesystem::path& folder, Access access)
+    : db_(std::make_unique<internal::PrefsDatabase>(folder / kFileName, access == Access::ReadOnly)) {
+    if (!db_->writable()) saving_ = Saving::Off;
     sqlite3* h = db_->handle();
     upsert_ = std::make_unique<internal::SqliteStatement>(
         h,
@@ -30,6 +31,17 @@ KeyValueStore::KeyValueStore(const std::filesystem::path& folder)
 }
 
 KeyValueStore::~KeyValueStore() {
+    if (saving_ == Saving::Waiting) {
+        // A last, longer wait: the game is closing and nothing else is left to do.
+        sqlite3_busy_timeout(db_->handle(), 1000);
+        int rc = WriteUnsaved();
+        if (rc == SQLITE_DONE) {
+            saving_ = Saving::On;
+        } else {
+            Log::Error("KeyValueStore: " + std::to_string(UnsavedCount()) +
+                       " changes were not saved: " + file().string() + " is still in use by another program");
+        }
+    }
     // Statements go before the connection they belong to.
     upsert_.reset();
     delete_.reset();
@@ -89,6 +101,26 @@ void KeyValueStore::SetFloat(std::string_view key, float value) { Put(key, value
 void KeyValueStore::SetString(std::string_view key, std::string_view value) { Put(key, std::string(value)); }
 
 void KeyValueStore::Put(std::string_view key, Value value) {
+    auto it = cache_.find(key);
+    if (it != cache_.end())
+        it->second = std::move(value);
+    else
+        it = cache_.emplace(std::string(key), std::move(value)).first;
+    if (saving_ == Saving::Waiting) unsaved_.insert(it->first);
+    if (saving_ != Saving::On) return;
+    if (int rc = Write(it->first); rc != SQLITE_DONE) {
+        unsaved_.insert(it->first);
+        Failed(rc);
+    }
+}
+
+int KeyValueStore::Write(const std::string& key) {
+    auto it = cache_.find(key);
+    if (it == cache_.end()) {
+        delete_->BindText(1, key);
+        return delete_->Run();
+    }
+    const Value& value = it->second;
     upsert_->BindText(1, key);
     upsert_->BindInt(2, static_cast<int>(value.index()));
     if (const int* i = std::get_if<int>(&value)) {
@@ -102,29 +134,84 @@ void KeyValueStore::Put(std::string_view key, Value value) {
     } else {
         upsert_->BindText(3, std::get<std::string>(value));
     }
-    if (upsert_->Run() != SQLITE_DONE) Report("save \"" + std::string(key) + "\"");
-
-    auto it = cache_.find(key);
-    if (it != cache_.end())
-        it->second = std::move(value);
-    else
-        cache_.emplace(std::string(key), std::move(value));
+    return upsert_->Run();
 }
 
 void KeyValueStore::DeleteKey(std::string_view key) {
     auto it = cache_.find(key);
     if (it != cache_.end()) cache_.erase(it);
-    delete_->BindText(1, key);
-    if (delete_->Run() != SQLITE_DONE) Report("delete \"" + std::string(key) + "\"");
+    if (saving_ == Saving::Waiting) unsaved_.insert(std::string(key));
+    if (saving_ != Saving::On) return;
+    if (int rc = Write(std::string(key)); rc != SQLITE_DONE) {
+        unsaved_.insert(std::string(key));
+        Failed(rc);
+    }
 }
 
 void KeyValueStore::DeleteAll() {
     cache_.clear();
-    if (deleteAll_->Run() != SQLITE_DONE) Report("delete all keys");
+    if (saving_ == Saving::Waiting) {
+        unsaved_.clear();
+        unsavedDeleteAll_ = true;
+    }
+    if (saving_ != Saving::On) return;
+    if (int rc = deleteAll_->Run(); rc != SQLITE_DONE) {
+        unsavedDeleteAll_ = true;
+        Failed(rc);
+    }
 }
 
-void KeyValueStore::Report(const std::string& what) const {
-    Log::Error("KeyValueStore: could not " + what + " in " + file().string() + ": " + db_->LastError());
+void KeyValueStore::Failed(int resultCode) {
+    if (internal::PrefsDatabase::IsBusy(resultCode)) {
+        saving_ = Saving::Waiting;
+        Log::Warning("KeyValueStore: " + file().string() +
+                     " is in use by another program; changes are kept and saved once it is free");
+        return;
+    }
+    saving_ = Saving::Off;
+    unsaved_.clear();
+    unsavedDeleteAll_ = false;
+    Log::Warning("KeyValueStore: saving is off this run: " + file().string() + " cannot be written (" +
+                 db_->Explain(resultCode) + "); changes last until the game closes");
+}
+
+int KeyValueStore::WriteUnsaved() {
+    sqlite3* h = db_->handle();
+    int rc = sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    rc = unsavedDeleteAll_ ? deleteAll_->Run() : SQLITE_DONE;
+    for (auto it = unsaved_.begin(); rc == SQLITE_DONE && it != unsaved_.end(); ++it) rc = Write(*it);
+    if (rc == SQLITE_DONE) {
+        int commit = sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+        if (commit == SQLITE_OK) {
+            unsaved_.clear();
+            unsavedDeleteAll_ = false;
+            return SQLITE_DONE;
+        }
+        rc = commit;
+    }
+    sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+    return rc;
+}
+
+void KeyValueStore::RetryUnsaved() {
+    if (saving_ != Saving::Waiting) return;
+    sqlite3* h = db_->handle();
+    sqlite3_busy_timeout(h, 0);
+    int rc = WriteUnsaved();
+    sqlite3_busy_timeout(h, internal::PrefsDatabase::kBusyWaitMs);
+    if (rc == SQLITE_DONE) {
+        saving_ = Saving::On;
+        Log::Info("KeyValueStore: " + file().string() + " is free again; the kept changes are saved");
+    } else if (!internal::PrefsDatabase::IsBusy(rc)) {
+        Failed(rc);
+    }
+}
+
+bool KeyValueStore::CanSave() const { return saving_ != Saving::Off; }
+
+int KeyValueStore::UnsavedCount() const {
+    return static_cast<int>(unsaved_.size()) + (unsavedDeleteAll_ ? 1 : 0);
 }
 
 const std::filesystem::path& KeyValueStore::file() const { return db_->file(); }

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -22,13 +23,23 @@ class SqliteStatement;
 //   transaction with a full sync, so a value whose Set returned survives the process being killed.
 // - An unreadable file is moved aside as `prefs.sqlite.corrupt-<n>` with a warning naming both paths,
 //   and a fresh store starts. If no file can be used, the store works in memory and says so in the log.
+// - A file that can be read but not written (read-only file, folder or disk, another user's file, a full
+//   disk) keeps its saved values; saving is off for the run, with one warning that says why.
+// - While another program holds the file, changes are kept in memory (one warning) and written by
+//   RetryUnsaved on a later frame; what is still unsaved when the store closes is reported.
 // Main thread only.
 class KeyValueStore {
 public:
     static constexpr const char* kFileName = "prefs.sqlite";
 
-    // Opens (or creates) `folder`/prefs.sqlite. The folder must exist (see DataFolder).
-    explicit KeyValueStore(const std::filesystem::path& folder);
+    enum class Access {
+        ReadWrite,
+        ReadOnly,  // read the saved values and never write the file: changes last for this run only
+    };
+
+    // Opens (or creates) `folder`/prefs.sqlite. The folder must exist (see DataFolder); with
+    // Access::ReadOnly a missing file gives an empty store.
+    explicit KeyValueStore(const std::filesystem::path& folder, Access access = Access::ReadWrite);
     ~KeyValueStore();
     KeyValueStore(const KeyValueStore&) = delete;
     KeyValueStore& operator=(const KeyValueStore&) = delete;
@@ -45,11 +56,24 @@ public:
     void DeleteAll();
 
     const std::filesystem::path& file() const;
-    // False when nothing reaches the disk this run (no usable file).
+    // False when the values neither came from nor go to a file this run (no usable file).
     bool IsPersistent() const;
+    // False when changes stay in memory for the rest of the run (asked for, or the file cannot be
+    // written); true while changes wait for another program to let go of the file.
+    bool CanSave() const;
+    // Changes kept in memory while another program holds the file.
+    int UnsavedCount() const;
+    // Writes the kept changes if the file is free now; the frame loop calls it. Never waits.
+    void RetryUnsaved();
 
 private:
     friend class PublisherSdk;
+
+    enum class Saving {
+        On,
+        Waiting,  // another program holds the file: changes are kept in `unsaved_`
+        Off,
+    };
 
     using Value = std::variant<int, float, std::string>;
     struct KeyHash {
@@ -59,13 +83,20 @@ private:
 
     void Load();
     void Put(std::string_view key, Value value);
-    void Report(const std::string& what) const;
+    // Writes the cached value of `key`, or deletes it when it is not cached; an SQLite result code.
+    int Write(const std::string& key);
+    // Writes every kept change in one transaction; an SQLite result code.
+    int WriteUnsaved();
+    void Failed(int resultCode);
 
     std::unique_ptr<internal::PrefsDatabase> db_;
     std::unique_ptr<internal::SqliteStatement> upsert_;
     std::unique_ptr<internal::SqliteStatement> delete_;
     std::unique_ptr<internal::SqliteStatement> deleteAll_;
     std::unordered_map<std::string, Value, KeyHash, std::equal_to<>> cache_;
+    Saving saving_ = Saving::On;
+    std::set<std::string, std::less<>> unsaved_;
+    bool unsavedDeleteAll_ = false;
 };
 
 }  // namespace engine

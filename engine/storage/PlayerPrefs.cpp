@@ -2,8 +2,8 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
-#include "engine/storage/StorageService.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/storage/StorageService.h"
 
 namespace engine {
 namespace {

@@ -70,9 +70,21 @@ void PublisherSdk::Record(NoticeKind kind, int level) {
     insert_->BindInt(1, std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
     insert_->BindText(2, KindName(kind));
     insert_->BindInt(3, level);
-    if (insert_->Run() != SQLITE_DONE)
-        Log::Error("PublisherSdk: could not record " + std::string(KindName(kind)) + " " +
-                   std::to_string(level) + " in " + store_.file().string() + ": " + store_.db_->LastError());
+    // The store has already said why it cannot save; a notice is not worth keeping for later.
+    if (store_.saving_ == KeyValueStore::Saving::Off) {
+        insert_->Reset();
+        return;
+    }
+    int rc = store_.saving_ == KeyValueStore::Saving::On ? insert_->Run() : SQLITE_BUSY;
+    if (store_.saving_ == KeyValueStore::Saving::Waiting) insert_->Reset();
+    if (rc == SQLITE_DONE) return;
+    std::string what = std::string(KindName(kind)) + " " + std::to_string(level);
+    if (internal::PrefsDatabase::IsBusy(rc))
+        Log::Info("PublisherSdk: " + what + " not recorded: " + store_.file().string() +
+                  " is in use by another program");
+    else
+        Log::Error("PublisherSdk: could not record " + what + " in " + store_.file().string() + ": " +
+                   store_.db_->Explain(rc));
 }
 
 std::vector<PublisherSdk::Notice> PublisherSdk::RecordedNotices() const {

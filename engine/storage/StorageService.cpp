@@ -9,7 +9,8 @@ namespace engine {
 
 ENGINE_SERVICE(StorageService, 10);
 
-StorageService::StorageService(Application& app) : override_(app.options().dataDir) {}
+StorageService::StorageService(Application& app)
+    : override_(app.options().dataDir), readOnly_(app.options().readOnlyStore) {}
 
 StorageService::~StorageService() {
     if (PlayerPrefs::store() == store_.get()) PlayerPrefs::SetStore(nullptr);
@@ -20,13 +21,15 @@ StorageService::~StorageService() {
 StorageService& StorageService::Current() { return *Application::Current().GetService<StorageService>(); }
 
 const std::filesystem::path& StorageService::persistentDataPath() {
-    if (folder_.empty()) folder_ = DataFolder::Resolve(override_);
+    if (folder_.empty()) folder_ = DataFolder::Resolve(override_, !readOnly_);
     return folder_;
 }
 
 KeyValueStore& StorageService::store() {
     if (!store_) {
-        store_ = std::make_unique<KeyValueStore>(persistentDataPath());
+        store_ = std::make_unique<KeyValueStore>(
+            persistentDataPath(),
+            readOnly_ ? KeyValueStore::Access::ReadOnly : KeyValueStore::Access::ReadWrite);
         PlayerPrefs::SetStore(store_.get());
     }
     return *store_;
@@ -39,6 +42,10 @@ PublisherSdk& StorageService::sdk() {
 
 void StorageService::FrameBegin() {
     if (sdk_) sdk_->Tick();
+    if (store_ && store_->UnsavedCount() > 0 && --framesToRetry_ <= 0) {
+        framesToRetry_ = kRetryEveryFrames;
+        store_->RetryUnsaved();
+    }
 }
 
 std::string persistentDataPath() { return StorageService::Current().persistentDataPath().string(); }

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "engine/core/Limit.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/TextAnchor.h"
 
@@ -25,7 +26,7 @@ public:
     template <class V>
     void Fields(V& v) {
         v("text", text);
-        v("fontSize", fontSize);
+        v("fontSize", fontSize, engine::Limit(1, 2000));
         v("fontStyle", fontStyle);
         v("color", color);
         v("alignment", alignment);

@@ -17,13 +17,6 @@ namespace engine {
 ENGINE_SERVICE(UiService, 50);
 
 namespace {
-std::vector<int> SiblingPath(const Transform& t) {
-    std::vector<int> path;
-    for (const Transform* p = &t; p; p = p->parent()) path.push_back(p->GetSiblingIndex());
-    std::reverse(path.begin(), path.end());
-    return path;
-}
-
 void LayOut(Transform& node) {
     GameObject& go = node.gameObject();
     if (!go.activeInHierarchy()) return;
@@ -45,8 +38,9 @@ void DrawTree(Transform& node, const Matrix4x4& worldToScreen, Canvas2D& canvas)
     GameObject& go = node.gameObject();
     if (!go.activeInHierarchy()) return;
     bool placed = false;
-    for (Graphic* g : go.GetComponents<Graphic>()) {
-        if (!g->isActiveAndEnabled()) continue;
+    for (const auto& component : go.components()) {
+        auto* g = dynamic_cast<Graphic*>(component.get());
+        if (!g || !g->isActiveAndEnabled()) continue;
         if (!placed) {
             canvas.SetTransform(worldToScreen * node.localToWorldMatrix());
             placed = true;
@@ -72,24 +66,38 @@ void UiService::Unregister(Canvas& canvas) {
 }
 
 std::vector<Canvas*> UiService::RootCanvases() {
+    SortRootCanvases();
+    return rootOrder_;
+}
+
+void UiService::SortRootCanvases() {
     std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
-    std::vector<std::pair<Canvas*, std::vector<int>>> roots;
+    // The keys keep their sibling paths' storage from frame to frame.
+    size_t n = 0;
     for (auto& ref : canvases_) {
         Canvas* c = ref.get();
-        if (c->isActiveAndEnabled() && c->isRootCanvas()) roots.push_back({c, SiblingPath(c->transform())});
+        if (!c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
+        if (n == rootKeys_.size()) rootKeys_.emplace_back();
+        RootKey& key = rootKeys_[n++];
+        key.canvas = c;
+        key.registered = n;
+        key.path.clear();
+        for (const Transform* p = &c->transform(); p; p = p->parent())
+            key.path.push_back(p->GetSiblingIndex());
+        std::reverse(key.path.begin(), key.path.end());
     }
-    std::stable_sort(roots.begin(), roots.end(), [](const auto& a, const auto& b) {
-        bool aOverlay = a.first->renderMode == Canvas::RenderMode::ScreenSpaceOverlay;
-        bool bOverlay = b.first->renderMode == Canvas::RenderMode::ScreenSpaceOverlay;
-        if (aOverlay != bOverlay) return bOverlay;
-        if (a.first->sortingOrder != b.first->sortingOrder)
-            return a.first->sortingOrder < b.first->sortingOrder;
-        return a.second < b.second;
-    });
-    std::vector<Canvas*> out;
-    out.reserve(roots.size());
-    for (auto& r : roots) out.push_back(r.first);
-    return out;
+    std::sort(rootKeys_.begin(), rootKeys_.begin() + static_cast<std::ptrdiff_t>(n),
+              [](const RootKey& a, const RootKey& b) {
+                  bool aOverlay = a.canvas->renderMode == Canvas::RenderMode::ScreenSpaceOverlay;
+                  bool bOverlay = b.canvas->renderMode == Canvas::RenderMode::ScreenSpaceOverlay;
+                  if (aOverlay != bOverlay) return bOverlay;
+                  if (a.canvas->sortingOrder != b.canvas->sortingOrder)
+                      return a.canvas->sortingOrder < b.canvas->sortingOrder;
+                  if (a.path != b.path) return a.path < b.path;
+                  return a.registered < b.registered;
+              });
+    rootOrder_.clear();
+    for (size_t i = 0; i < n; ++i) rootOrder_.push_back(rootKeys_[i].canvas);
 }
 
 void UiService::UpdateLayout() {
@@ -124,7 +132,8 @@ void UiService::Draw(Canvas2D& canvas) {
     Matrix4x4 toDrawable = Scale(static_cast<float>(canvas.width()) / static_cast<float>(Screen::width()),
                                  static_cast<float>(canvas.height()) / static_cast<float>(Screen::height()));
     const Camera* camera = Camera::main();
-    for (Canvas* c : RootCanvases()) {
+    SortRootCanvases();
+    for (Canvas* c : rootOrder_) {
         if (c->renderMode == Canvas::RenderMode::WorldSpace) {
             if (!camera) continue;
             DrawTree(c->transform(), toDrawable * camera->worldToScreenMatrix(), canvas);

@@ -39,6 +39,15 @@ public:
 
 private:
     void Draw(Canvas2D& canvas);
+    // Fills rootOrder_ as RootCanvases describes.
+    void SortRootCanvases();
+    struct RootKey {
+        Canvas* canvas = nullptr;
+        std::vector<int> path;  // sibling indices from the scene root down
+        size_t registered = 0;  // ties keep the order canvases registered in
+    };
+    std::vector<RootKey> rootKeys_;
+    std::vector<Canvas*> rootOrder_;
     bool drawHooked_ = false;
     std::vector<Ref<Canvas>> canvases_;
     WorldToScreen worldToScreen_;

@@ -7,6 +7,7 @@
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderService.h"
 #include "game/TutorialController.h"
 #include "zelk/extensions/Handy.h"
 #include "zelk/extensions/SceneObjectExtender.h"
@@ -74,6 +75,13 @@ float Deviate(float baseValue, float deviationFraction) {
 void SetLayer(engine::GameObject& obj, const std::string& layerName, bool includeChildren) {
     ZELK::SceneObjectExtender::SetLayer(obj, layerName, includeChildren);
 }
+
+bool FrameIsDrawn() {
+    engine::RenderService* render = engine::RenderService::CurrentOrNull();
+    return render && render->hasWindow();
+}
+
+engine::Camera* MainCamera() { return ZELK::CamKeep::main(); }
 
 engine::Vector3 MainCameraForward() {
     engine::Camera* cam = ZELK::CamKeep::main();

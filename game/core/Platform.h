@@ -5,6 +5,7 @@
 #include "engine/core/Math.h"
 
 namespace engine {
+class Camera;
 class Component;
 class GameObject;
 class Transform;
@@ -39,6 +40,10 @@ float Deviate(float baseValue, float deviationFraction);
 // Gives the object and, with includeChildren, its whole subtree the named layer.
 void SetLayer(engine::GameObject& obj, const std::string& layerName, bool includeChildren);
 
+// Whether this frame is drawn: false in headless runs, until a screenshot opens an offscreen window.
+bool FrameIsDrawn();
+// The main camera; none (and a logged error) without one.
+engine::Camera* MainCamera();
 // The main camera's forward direction and rotation; world forward and identity without a camera.
 engine::Vector3 MainCameraForward();
 engine::Quaternion MainCameraRotation();

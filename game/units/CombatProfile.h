@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/core/Asset.h"
+#include "engine/core/Limit.h"
 #include "engine/core/Math.h"
 #include "game/HeroID.h"
 
@@ -35,20 +36,20 @@ public:
         v("unitTitle", unitTitle);
         v("unitInfo", unitInfo);
         v("heroID", heroID);
-        v("bodyDisplosalDelay", bodyDisplosalDelay);
-        v("baseHP", baseHP);
-        v("baseHPRegenRatio", baseHPRegenRatio);
-        v("baseDamage", baseDamage);
-        v("baseAttackActiveTime", baseAttackActiveTime);
-        v("baseAttackPadTime", baseAttackPadTime);
-        v("baseAttackActionProcTimeRatio", baseAttackActionProcTimeRatio);
-        v("SplashDamage_rad_ratio", SplashDamage_rad_ratio);
+        v("bodyDisplosalDelay", bodyDisplosalDelay, engine::Limit(0, 600));
+        v("baseHP", baseHP, engine::Limit::Above(0, 1000000));
+        v("baseHPRegenRatio", baseHPRegenRatio, engine::Limit(0, 1000));
+        v("baseDamage", baseDamage, engine::Limit(0, 1000000));
+        v("baseAttackActiveTime", baseAttackActiveTime, engine::Limit::Above(0, 600));
+        v("baseAttackPadTime", baseAttackPadTime, engine::Limit(0, 600));
+        v("baseAttackActionProcTimeRatio", baseAttackActionProcTimeRatio, engine::Limit(0, 1));
+        v("SplashDamage_rad_ratio", SplashDamage_rad_ratio, engine::Limit(0, 1000));
         v("attackProjectile", attackProjectile);
-        v("baseAttackRange", baseAttackRange);
-        v("baseAgroRange", baseAgroRange);
-        v("baseHeroAgroRange", baseHeroAgroRange);
-        v("baseMoveSpeed", baseMoveSpeed);
-        v("baseTurnSpeed", baseTurnSpeed);
+        v("baseAttackRange", baseAttackRange, engine::Limit(0, 10000));
+        v("baseAgroRange", baseAgroRange, engine::Limit(0, 10000));
+        v("baseHeroAgroRange", baseHeroAgroRange, engine::Limit(0, 10000));
+        v("baseMoveSpeed", baseMoveSpeed, engine::Limit(0, 1000));
+        v("baseTurnSpeed", baseTurnSpeed, engine::Limit(0, 100000));
         v("Red", Red);
         v("Blue", Blue);
         v("FullBody", FullBody);

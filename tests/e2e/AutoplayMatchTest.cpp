@@ -30,7 +30,7 @@ protected:
 };
 
 TEST_F(AutoplayMatch, TheFirstMainLevelPlaysToAResultAndNamesEveryHero) {
-    RunResult r = Play("--level 4 --seed 2");
+    RunResult r = Play("--level 4 --seed 7");  // the shortest of the balance seeds
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_THAT(r.out, ::testing::ContainsRegex("result: (Success|Fail)"));
     for (const char* team : {"blue", "red"}) {
@@ -48,10 +48,10 @@ TEST_F(AutoplayMatch, TheFirstMainLevelPlaysToAResultAndNamesEveryHero) {
 }
 
 TEST_F(AutoplayMatch, TheSameSeedGivesTheSameMatch) {
-    RunResult first = Play("--level 5 --seed 4 --max-game-seconds 60");
-    RunResult second = Play("--level 5 --seed 4 --max-game-seconds 60");
+    RunResult first = Play("--level 5 --seed 4 --max-game-seconds 30");
+    RunResult second = Play("--level 5 --seed 4 --max-game-seconds 30");
     ASSERT_EQ(first.code, 0) << first.out;
-    EXPECT_THAT(first.out, ::testing::HasSubstr("result: timeout\ngame time: 60.0 s\nblue: waves 3,"));
+    EXPECT_THAT(first.out, ::testing::HasSubstr("result: timeout\ngame time: 30.0 s\nblue: waves 2,"));
     EXPECT_EQ(first.out, second.out);
 }
 

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/render/Texture2D.h"
@@ -31,6 +32,22 @@ Counts Count(const engine::Texture2D& shot) {
     }
     return c;
 }
+
+// Pixels by what they show in the opening seconds of a two-a-side match on the dusk field: Robin's green
+// cape, Merlin's purple one (the lit colours of their cape materials) and the joystick's white.
+struct HeroCounts {
+    int greenCape = 0, purpleCape = 0, stickWhite = 0;
+};
+
+HeroCounts CountHeroes(const engine::Texture2D& shot) {
+    HeroCounts c;
+    for (const auto& p : shot.GetPixels()) {
+        if (p.g > p.r + 25 && p.g > p.b + 20 && p.g > 40) ++c.greenCape;
+        if (p.r > p.g + 30 && p.b > p.g + 40 && std::abs(p.r - p.b) < 70) ++c.purpleCape;
+        if (std::min({p.r, p.g, p.b}) > 225) ++c.stickWhite;
+    }
+    return c;
+}
 }  // namespace
 
 TEST(BattleFrame, AnOffscreenBattleFrameShowsBothTeamsAndTheirHealthBars) {
@@ -53,5 +70,26 @@ TEST(BattleFrame, AnOffscreenBattleFrameShowsBothTeamsAndTheirHealthBars) {
     EXPECT_GT(c.reddish, 500) << "red team on the field";
     EXPECT_GT(c.blueBar, 40) << "blue health bars";
     EXPECT_GT(c.redBar, 40) << "red health bars";
+    std::filesystem::remove_all(dir);
+}
+
+// At the start the built-in player drags its hero out of the castle, beside its computer-controlled ally.
+TEST(BattleFrame, ThePlayersHeroItsStickAndAComputerHeroAreInView) {
+    auto dir = std::filesystem::temp_directory_path() / "lanesiege-hero-frame";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::string shot = (dir / "heroes.png").string();
+    RunResult r = Lanesiege(
+        "--headless --autoplay --level 7 --seed 3 --max-game-seconds 10 --at-frame 120 "
+        "--screen 540x960 --screenshot " +
+        shot + " --data-dir " + (dir / "data").string());
+    ASSERT_EQ(r.code, 0) << r.out;
+    std::string error;
+    auto image = engine::Texture2D::LoadFromFile(shot, &error);
+    ASSERT_TRUE(image) << error;
+    HeroCounts c = CountHeroes(*image);
+    EXPECT_GT(c.greenCape, 60) << "the player's Robin";
+    EXPECT_GT(c.purpleCape, 60) << "the computer's Merlin beside it";
+    EXPECT_GT(c.stickWhite, 800) << "the joystick under the finger";
     std::filesystem::remove_all(dir);
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -123,4 +124,30 @@ TEST_F(Executable, SplashWaitsForTheSdkAndOpensTheSavedLevelOnTheNextRun) {
     EXPECT_TRUE(std::filesystem::exists(dir / "data/prefs.sqlite"));
     RunResult again = Lanesiege("--headless --frames 120 " + DataFlag());
     EXPECT_THAT(again.out, ::testing::HasSubstr("scene: main_2")) << "the level index was kept on the device";
+}
+
+TEST_F(Executable, AHeadlessLevelRunWithoutADataFolderLeavesThePlayersProgressAsItWas) {
+    // The player's own data folder, as the game finds it without --data-dir.
+    setenv("XDG_DATA_HOME", (dir / "home").string().c_str(), 1);
+    RunResult player = Lanesiege("--headless --frames 120");
+    EXPECT_THAT(player.out, ::testing::HasSubstr("scene: tutorial_1"));
+    RunResult frames = Lanesiege("--headless --frames 120 --level 5");
+    EXPECT_THAT(frames.out, ::testing::HasSubstr("scene: main_2"));
+    EXPECT_THAT(frames.out, ::testing::HasSubstr("the saved progress of this device is read, not changed"));
+    RunResult match = Lanesiege("--headless --level 6 --max-game-seconds 2");
+    EXPECT_EQ(match.code, 0) << match.out;
+    RunResult again = Lanesiege("--headless --frames 120");
+    unsetenv("XDG_DATA_HOME");
+    EXPECT_THAT(again.out, ::testing::HasSubstr("scene: tutorial_1")) << "the player's level was kept";
+}
+
+TEST_F(Executable, ABrokenLayersFileFailsTheRunAsABrokenBuildFileDoes) {
+    std::filesystem::create_directories(dir / "assets/scenes");
+    std::ofstream(dir / "assets/build.json") << R"({"scenes": ["scenes/empty.json"]})";
+    std::ofstream(dir / "assets/scenes/empty.json") << R"({"objects": []})";
+    std::ofstream(dir / "assets/layers.json") << R"({"layers": [7]})";
+    RunResult r =
+        Lanesiege("--headless --frames 10 --asset-dir " + (dir / "assets").string() + " " + DataFlag());
+    EXPECT_EQ(r.code, 1) << r.out;
+    EXPECT_THAT(r.out, ::testing::HasSubstr("lanesiege: layers.json: layers[0]: expected text"));
 }

@@ -57,3 +57,20 @@ TEST_F(AnimatorTest, AttackSwingLastsLessAtHigherAttackSpeed) {
     Frames(8);  // 0.5 s swing at double speed is over after 0.25 s
     EXPECT_LT(Quaternion::Angle(body->transform().localRotation(), Quaternion::identity()), 0.5f);
 }
+
+TEST_F(AnimatorTest, DisablingForgetsEveryParameterAndRestsTheModel) {
+    Frames(1);
+    Animator::State fresh = anim->state();
+    anim->SetFloat("speed", 3.0f);
+    anim->SetTrigger("attack");
+    Frames(5);
+    anim->SetTrigger("death");  // fired on the frame the unit goes back to its pool
+    unit->SetActive(false);
+    EXPECT_TRUE(anim->state() == fresh);
+    EXPECT_EQ(body->transform().localPosition(), Vector3::zero());
+    EXPECT_EQ(body->transform().localRotation(), Quaternion::identity());
+    unit->SetActive(true);
+    Frames(30);
+    EXPECT_FALSE(anim->isDead()) << "the death fired before disabling is forgotten";
+    EXPECT_EQ(body->transform().localRotation(), Quaternion::identity());
+}

@@ -48,6 +48,26 @@ TEST_P(ProceduralMeshCases, HasTheDocumentedSizeAndOutwardFacingTriangles) {
     EXPECT_EQ(wrong, 0) << "triangles wound against their normals";
 }
 
+// Culling trusts the known box: it must hold the mesh at every detail, and be exact at full detail.
+TEST_P(ProceduralMeshCases, KnowsABoxAroundItselfWithoutBeingBuilt) {
+    const Case& c = GetParam();
+    MeshBounds known = LocalBounds(c.kind);
+    for (MeshDetail d : {MeshDetail::Full, MeshDetail::Low, MeshDetail::Tiny}) {
+        MeshData m = BuildProceduralMesh(c.kind, d);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_GE(m.boundsMin[k], known.min[k] - 1e-5f) << "axis " << k;
+            EXPECT_LE(m.boundsMax[k], known.max[k] + 1e-5f) << "axis " << k;
+            if (d == MeshDetail::Full) {
+                EXPECT_NEAR(m.boundsMin[k], known.min[k], 1e-5f) << "axis " << k;
+                EXPECT_NEAR(m.boundsMax[k], known.max[k], 1e-5f) << "axis " << k;
+            }
+        }
+        if (d != MeshDetail::Full) {
+            EXPECT_EQ(HasDetailLevels(c.kind), m.indices.size() < BuildProceduralMesh(c.kind).indices.size());
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     ProceduralMesh, ProceduralMeshCases,
     ::testing::Values(Case{"Box", MeshKind::Box, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true},

@@ -146,9 +146,12 @@ protected:
         Frames(1);
     }
     void Play() { ZELK::GameStateManager::RequestSwitch(ZELK::GameState::Game); }
+    // Game time passes; a paused game (time scale 0) gives up after as many frames as the time would take.
     void Advance(float seconds) {
         float until = engine::Time::time() + seconds;
-        while (engine::Time::time() < until - 1e-4f) app->Step();
+        for (int cap = static_cast<int>(seconds * 240) + 10; engine::Time::time() < until - 1e-4f && cap > 0;
+             --cap)
+            app->Step();
     }
     static void Register(UnitController* target, UnitController* attacker) {
         target->RegisterAttacker(attacker);

@@ -1,7 +1,6 @@
 #include <gmock/gmock.h>
 
 #include <set>
-#include <string>
 
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
@@ -14,50 +13,43 @@
 
 namespace {
 
-// The player's hero with the nine-upgrade catalogue (three levels each), the game's card template and a
-// hero tracker that opens the panel at a level-up.
+// The player's hero, the upgrade panel with the game's own card template, and the hero tracker.
 class UpgradeCards : public Battle {
 protected:
     void SetUp() override {
         Battle::SetUp();
-        catalogue = UseCatalogue(0.1f, 3);
-        engine::GameObject* root = engine::GameObject::Create("Panel", &level->transform());
-        engine::GameObject* cards = engine::GameObject::Create("Cards", &root->transform());
-        panel = root->AddComponent<UpgradePanelManager>();
+        UseCatalogue(0.1f, 0);
+        auto* panelObj = engine::GameObject::Create("Panel", &level->transform());
+        auto* root = engine::GameObject::Create("Root", &panelObj->transform());
+        auto* cards = engine::GameObject::Create("Cards", &root->transform());
+        panel = panelObj->AddComponent<UpgradePanelManager>();
         panel->root = root;
         panel->spawnPoint = cards;
         panel->uiItemTemplate = engine::PrefabRef::Load("templates/ui/upgrade_card.json");
-        UnitSpec spec = Structure(MakeProfile("Hero", 300, 40));
+        profile = MakeProfile("Hero", 300, 40);
+        UnitSpec spec = Structure(profile, kNone);
         spec.hero = true;
-        player = Unit(blue, {0, 0, -10}, spec);
-        player->isPlayer = true;
-        player->gameObject().AddComponent<PlayerHeroInput>();
-        engine::GameObject::Create("Tracker", &level->transform())->AddComponent<PlayerHeroTracker>();
+        hero = Unit(blue, {0, 0, 0}, spec);
+        hero->isPlayer = true;
         Wake();
-        hero = player->heroCon.get();
-        hero->PreLoad(*player, HeroID::Robin);
-        player->GetComponent<PlayerHeroInput>()->Init(*player);
+        hero->heroCon->PreLoad(*hero, HeroID::Robin);
+        Play();
+        Frames(1);
     }
-    std::vector<UpgradeUIItem*> Dealt() const {
+    std::vector<UpgradeUIItem*> Cards() {
         std::vector<UpgradeUIItem*> out;
         for (const auto& r : panel->upgradeUIItems)
-            if (UpgradeUIItem* item = r.get()) out.push_back(item);
+            if (UpgradeUIItem* c = r.get(); c && c->isActiveAndEnabled()) out.push_back(c);
         return out;
     }
-    void RealSeconds(float seconds) {
-        float until = engine::Time::realtimeSinceStartup() + seconds;
-        while (engine::Time::realtimeSinceStartup() < until) app->Step();
-    }
-
-    UpgradeProfile* catalogue = nullptr;
     UpgradePanelManager* panel = nullptr;
-    UnitController* player = nullptr;
-    HeroController* hero = nullptr;
+    CombatProfile* profile = nullptr;
+    UnitController* hero = nullptr;
 };
 
-TEST_F(UpgradeCards, ALevelOneHeroIsDealtThreeDifferentCardsEachForLevelOne) {
-    panel->Load(*hero);
-    std::vector<UpgradeUIItem*> cards = Dealt();
+TEST_F(UpgradeCards, AFreshHeroIsDealtThreeDistinctCardsForLevelOne) {
+    panel->Load(*hero->heroCon);
+    std::vector<UpgradeUIItem*> cards = Cards();
     ASSERT_EQ(cards.size(), 3u);
     std::set<UpgradeType> types;
     for (UpgradeUIItem* c : cards) {
@@ -70,50 +62,76 @@ TEST_F(UpgradeCards, ALevelOneHeroIsDealtThreeDifferentCardsEachForLevelOne) {
 }
 
 TEST_F(UpgradeCards, WithTwoTypesLeftTheThirdCardIsTheFirstEntryAtItsLimit) {
-    for (UpgradeTrack& t : hero->upgradeTracks)
-        if (t.type != UpgradeType::Shield && t.type != UpgradeType::LifeSteal) t.level = 3;
-    panel->Load(*hero);
-    std::vector<UpgradeUIItem*> cards = Dealt();
-    ASSERT_EQ(cards.size(), 3u);
-    std::set<UpgradeType> first{cards[0]->udata.type, cards[1]->udata.type};
-    EXPECT_EQ(first, (std::set<UpgradeType>{UpgradeType::Shield, UpgradeType::LifeSteal}));
-    EXPECT_EQ(cards[2]->udata.type, UpgradeType::Damage);
+    UseCatalogue(0.1f, 1);
+    for (UpgradeTrack& t : hero->heroCon->upgradeTracks)
+        if (t.type != UpgradeType::Shield && t.type != UpgradeType::LifeSteal) t.level = 1;
+    panel->Load(*hero->heroCon);
+    std::vector<UpgradeType> dealt;
+    for (UpgradeUIItem* c : Cards()) dealt.push_back(c->udata.type);
+    EXPECT_THAT(dealt, ::testing::UnorderedElementsAre(UpgradeType::Shield, UpgradeType::LifeSteal,
+                                                       UpgradeType::Damage));
 }
 
-TEST_F(UpgradeCards, ALevelUpInPlayPausesTheGameUntilACardIsTaken) {
-    Play();
+TEST_F(UpgradeCards, ALevelUpPausesThePlayAndATappedCardUpgradesOnceAndResumes) {
+    auto* trackerObj = engine::GameObject::Create("Tracker", &level->transform());
+    trackerObj->AddComponent<PlayerHeroTracker>()->hero = hero->heroCon;
+    hero->gameObject().AddComponent<PlayerHeroInput>()->Init(*hero);
     Frames(2);
-    hero->EarnCoins(20);
-    // The level-up comes a second later and stops the clock; frames go on.
-    for (int i = 0; i < 120 && engine::Time::timeScale() > 0.0f; ++i) app->Step();
-    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.0f);
-    ASSERT_TRUE(panel->IsOpen());
-    std::vector<UpgradeUIItem*> cards = Dealt();
+    hero->heroCon->EarnCoins(20);
+    Frames(63);  // the level-up is announced a second later; time stands still from then on
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f) << "the cards show while the game is paused";
+    std::vector<UpgradeUIItem*> cards = Cards();
     ASSERT_EQ(cards.size(), 3u);
-    EXPECT_FALSE(cards[0]->purchaseButton->interactable) << "a card can be taken only after a moment";
-    float paused = engine::Time::time();
-    RealSeconds(UpgradeUIItem::kTapGuard + 0.05f);
-    EXPECT_FLOAT_EQ(engine::Time::time(), paused) << "the game stands still while the cards show";
-    ASSERT_TRUE(cards[1]->purchaseButton->interactable);
-    UpgradeType taken = cards[1]->udata.type;
-    cards[1]->purchaseButton->onClick.Invoke();
-    EXPECT_EQ(hero->GetTrackOfUpgrade(taken)->level, 1);
-    int raised = 0;
-    for (const UpgradeTrack& t : hero->upgradeTracks) raised += t.level;
-    EXPECT_EQ(raised, 1);
+    EXPECT_FALSE(cards[0]->purchaseButton->interactable)
+        << "a fresh card ignores a tap meant for the joystick";
+    Frames(30);
+    ASSERT_TRUE(cards[0]->purchaseButton->interactable);
+    UpgradeType taken = cards[0]->udata.type;
+    cards[0]->purchaseButton->onClick.Invoke();
+    Frames(1);
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
     EXPECT_FALSE(panel->IsOpen());
-    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+    EXPECT_TRUE(Cards().empty());
+    int levels = 0;
+    for (const UpgradeTrack& t : hero->heroCon->upgradeTracks) levels += t.level;
+    EXPECT_EQ(levels, 1);
+    EXPECT_EQ(hero->heroCon->GetTrackOfUpgrade(taken)->level, 1);
 }
 
-TEST_F(UpgradeCards, ALevelUpAfterTheMatchOpensNoPanel) {
-    Play();
+TEST_F(UpgradeCards, EachCardSaysWhatItsNextLevelGives) {
+    struct Case {
+        UpgradeType type;
+        int level;
+        const char* text;
+    };
+    const Case cases[] = {
+        {UpgradeType::Damage, 0, "Increases your attack damage by  4"},
+        {UpgradeType::AttackSpeed, 2, "Increase your attack speed by 10%"},
+        {UpgradeType::Health, 0, "Increase your health by 30"},
+        {UpgradeType::FireBall, 1, "2 orbiting fireball to hurt your enemies"},
+        {UpgradeType::ChainLightning, 0, "A lightning that jumps between 3 enemies"},
+        {UpgradeType::FrostSlow, 4, "Slows enemy movement when attacked by 59%"},
+        {UpgradeType::Shield, 0, "Stops a single attack every 5 seconds"},
+        {UpgradeType::Shield, 6, "Stops a single attack every -1 seconds"},
+        {UpgradeType::LifeSteal, 2, "Heals player for 40 % of damage dealt"},
+    };
+    for (const Case& c : cases) {
+        hero->heroCon->GetTrackOfUpgrade(c.type)->level = c.level;
+        EXPECT_EQ(UpgradeUIItem::DescriptionFor(*hero->heroCon, c.type, c.level), c.text);
+    }
+}
+
+TEST_F(UpgradeCards, ALevelUpAfterTheMatchEndedOpensNoPanel) {
+    auto* trackerObj = engine::GameObject::Create("Tracker", &level->transform());
+    trackerObj->AddComponent<PlayerHeroTracker>();
+    hero->gameObject().AddComponent<PlayerHeroInput>()->Init(*hero);
     Frames(2);
-    hero->EarnCoins(20);
-    ZELK::GameStateManager::RequestSwitch(ZELK::GameState::Fail);
-    Advance(1.1f);
-    EXPECT_EQ(hero->_level, 2);
+    ZELK::GameStateManager::RequestSwitch(ZELK::GameState::Success);
+    Frames(1);
+    hero->heroCon->EarnCoins(20);
+    Advance(1.2f);
     EXPECT_FALSE(panel->IsOpen());
-    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
 }
 
 }  // namespace

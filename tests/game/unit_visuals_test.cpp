@@ -4,11 +4,11 @@
 #include "engine/core/AssetStore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "game/units/CombatProfile.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/GameController.h"
 #include "game/TeamTag.h"
+#include "game/units/CombatProfile.h"
 #include "game/units/controllers/HeroController.h"
 #include "game/units/controllers/UnitController.h"
 #include "game/units/controllers/UnitVisualController.h"
@@ -143,7 +143,8 @@ TEST_F(UnitVisuals, TurningAtThreeSixtyDegreesASecondTakesHalfASecondForAHalfTur
     GameObject* target = GameObject::Create("behind");
     target->transform().SetPosition({0.01f, 0, -10});
     float doneAt = -1;
-    u.visuals->StartRoutine(u.visuals->FaceTargetWithFixedRotationRate(target, [&] { doneAt = Time::time(); }));
+    u.visuals->StartRoutine(
+        u.visuals->FaceTargetWithFixedRotationRate(target, [&] { doneAt = Time::time(); }));
     Frames(60);
     EXPECT_NEAR(doneAt, 0.5f - 5.0f / 360.0f, 2.0f / 60.0f);
     EXPECT_TRUE(u.visuals->IsFacingTarget(target));

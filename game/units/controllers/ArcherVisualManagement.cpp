@@ -26,12 +26,20 @@ void ArcherVisualManagement::OnDestroy() {
     }
 }
 
+void ArcherVisualManagement::OnDisable() { DisableArrow(); }
+
 void ArcherVisualManagement::EnableArrow() {
-    ZELK::ComponentExtender::Add_DelayedAct(this, [this] {
-        if (engine::GameObject* arrow = arrowObject.get()) arrow->SetActive(true);
-    }, arrowCoreEnableDelay);
+    int hidesBefore = hides_;
+    ZELK::ComponentExtender::Add_DelayedAct(
+        this,
+        [this, hidesBefore] {
+            if (hidesBefore != hides_ || !isActiveAndEnabled()) return;
+            if (engine::GameObject* arrow = arrowObject.get()) arrow->SetActive(true);
+        },
+        arrowCoreEnableDelay);
 }
 
 void ArcherVisualManagement::DisableArrow() {
+    ++hides_;
     if (engine::GameObject* arrow = arrowObject.get()) arrow->SetActive(false);
 }

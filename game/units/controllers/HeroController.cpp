@@ -103,7 +103,7 @@ void HeroController::OnLevelUpChooseUpgrade(int) {
 int HeroController::GetBountyForHeroDeath() const {
     UnitController* u = unit.get();
     int amount = (u ? u->baseBounty : 0) + xpPerLevel * _level;
-    engine::Log::Info("hero death bounty" + std::to_string(amount));
+    engine::Log::Routine("hero death bounty" + std::to_string(amount));
     return amount;
 }
 

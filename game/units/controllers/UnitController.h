@@ -7,6 +7,7 @@
 #include "engine/core/Asset.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/Limit.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "game/TeamID.h"
@@ -64,7 +65,7 @@ public:
 
     template <class V>
     void Fields(V& v) {
-        v("baseBounty", baseBounty);
+        v("baseBounty", baseBounty, engine::Limit(0, 1000000));
         v("combatProfile", combatProfile);
         v("commandsKeeper", commandsKeeper);
         v("sizeCollider", sizeCollider);

@@ -39,7 +39,8 @@ void UnitVisualController::Init(UnitController& unitCon) {
     Init(unitCon, team ? team->teamMatSamples : teamMatSamples);
 }
 
-void UnitVisualController::Init(UnitController& unitCon, const std::vector<engine::AssetRef<engine::Material>>& mat) {
+void UnitVisualController::Init(UnitController& unitCon,
+                                const std::vector<engine::AssetRef<engine::Material>>& mat) {
     unit = &unitCon;
     teamMatSamples = mat;
     if (!facePart) facePart = &unitCon.gameObject();
@@ -88,10 +89,27 @@ void UnitVisualController::OnUnitDeath(UnitController*) {
     Unsubscribe();
     for (const auto& a : anims)
         if (engine::Animator* anim = a.get()) anim->SetTrigger("death");
+    LeaveRubble();
+}
+
+// The rubble stands beside the unit, not under it, so it stays when the unit is removed.
+void UnitVisualController::LeaveRubble() {
+    engine::GameObject* templ = rubble.get();
+    UnitController* u = unit.get();
+    if (!templ || !u) return;
+    engine::Transform& at = u->transform();
+    if (engine::GameObject* left = engine::Instantiate(*templ, at.position(), at.rotation(), at.parent()))
+        left->name = u->gameObject().name + " Rubble";
+}
+
+bool UnitVisualController::Turns() const {
+    UnitController* u = unit.get();
+    return !u || !u->isStructure;
 }
 
 bool UnitVisualController::IsFacingTarget(const engine::GameObject* target) const {
     if (!target) return false;
+    if (!Turns()) return true;
     engine::Transform& face = Face();
     engine::Vector3 v = Flat(target->transform().position() - face.position());
     engine::Vector3 f = face.forward();
@@ -100,27 +118,26 @@ bool UnitVisualController::IsFacingTarget(const engine::GameObject* target) cons
 }
 
 engine::Routine UnitVisualController::FaceTargetWithFixedRotationRate(engine::Ref<engine::GameObject> target,
-                                                                       std::function<void()> onFacingDone) {
-    while (true) {
-        engine::GameObject* t = target.get();
-        if (!t) co_return;
+                                                                      std::function<void()> onFacingDone) {
+    while (engine::GameObject* t = target.get()) {
         engine::Transform& face = Face();
         engine::Vector3 v = Flat(t->transform().position() - face.position());
-        if (v.magnitude() > 1e-5f && engine::Vector3::Angle(v, face.forward()) > angleTolerance) {
-            UnitController* u = unit.get();
-            float rate = u && u->combatProfile ? u->combatProfile->baseTurnSpeed : 360.0f;
-            engine::Quaternion want = engine::Quaternion::LookRotation(v, engine::Vector3::up());
-            face.SetRotation(engine::Quaternion::RotateTowards(face.rotation(), want, rate * engine::Time::deltaTime()));
-            co_await engine::NextFrame();
-            continue;
+        if (!Turns() || v.magnitude() <= 1e-5f ||
+            engine::Vector3::Angle(v, face.forward()) <= angleTolerance) {
+            if (onFacingDone) onFacingDone();
+            co_return;
         }
-        if (onFacingDone) onFacingDone();
-        co_return;
+        UnitController* u = unit.get();
+        float rate = u && u->combatProfile ? u->combatProfile->baseTurnSpeed : 360.0f;
+        engine::Quaternion want = engine::Quaternion::LookRotation(v, engine::Vector3::up());
+        face.SetRotation(
+            engine::Quaternion::RotateTowards(face.rotation(), want, rate * engine::Time::deltaTime()));
+        co_await engine::NextFrame();
     }
 }
 
 void UnitVisualController::instantrotate(const engine::GameObject* target) {
-    if (!target) return;
+    if (!target || !Turns()) return;
     engine::Transform& face = Face();
     engine::Vector3 d = target->transform().position() - face.position();
     if (d.magnitude() <= 1e-5f) return;

@@ -17,7 +17,8 @@ class Renderer;
 class UnitController;
 
 // The visual side of a unit: team materials on the model, the animation parameters, turning the model
-// towards targets, and where projectiles leave and hit.
+// towards targets, and where projectiles leave and hit. Castles and towers never turn: they face
+// every target already.
 class UnitVisualController : public engine::Component {
 public:
     static constexpr float angleTolerance = 5.0f;  // degrees that still count as facing
@@ -31,6 +32,7 @@ public:
     engine::Ref<engine::GameObject> projectileTargetPoint;
     engine::Ref<engine::GameObject> projectileReleasePoint;
     engine::Ref<engine::GameObject> facePart;  // the unit's own object when unset
+    engine::PrefabRef rubble;  // left where the unit stood when it dies (castles and towers); none: nothing
     engine::Ref<UnitController> unit;
     std::vector<engine::AssetRef<engine::Material>> teamMatSamples;
     int variationIndex = 0;
@@ -46,6 +48,7 @@ public:
         v("projectileTargetPoint", projectileTargetPoint);
         v("projectileReleasePoint", projectileReleasePoint);
         v("facePart", facePart);
+        v("rubble", rubble);
     }
 
     // Runs on every (re)initialisation of the unit, with its team's four materials.
@@ -66,9 +69,11 @@ public:
 
 private:
     engine::Transform& Face() const;
+    bool Turns() const;
     void Subscribe();
     void Unsubscribe();
     void OnUnitUpdate();
     void OnUnitDeath(UnitController*);
+    void LeaveRubble();
     engine::Ref<UnitController> subscribedTo_;
 };

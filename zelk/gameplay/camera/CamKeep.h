@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/ExecutionOrder.h"
 #include "engine/core/Enum.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/RaycastHit.h"
@@ -26,7 +27,7 @@ enum class CamID : int {
 // Registers the camera on its own object as the main camera; wakes before every other game component.
 class CamKeep : public engine::Component {
 public:
-    static constexpr int executionOrder = -200000;
+    static constexpr int executionOrder = engine::ExecutionOrder::CameraRegistry;
 
     void Awake() override;
 

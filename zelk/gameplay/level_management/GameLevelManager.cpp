@@ -1,5 +1,6 @@
 #include "zelk/gameplay/level_management/GameLevelManager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Application.h"
@@ -50,6 +51,14 @@ void GameLevelManager::Awake() {
 
     currentLevelIndex = std::make_unique<HardData<int>>("CURRENT_LEVEL_INDEX", 0);
     lastUnlockedIndex = std::make_unique<HardData<int>>("LAST_UNLOCKED_INDEX", 0);
+    CheckStoredIndex(*currentLevelIndex);
+    CheckStoredIndex(*lastUnlockedIndex);
+    if (lastUnlockedIndex->value() < currentLevelIndex->value()) {
+        engine::Log::Warning("GameLevelManager: stored LAST_UNLOCKED_INDEX " +
+                             std::to_string(lastUnlockedIndex->value()) + " is below CURRENT_LEVEL_INDEX " +
+                             std::to_string(currentLevelIndex->value()) + "; raised to match");
+        lastUnlockedIndex->SetValue(currentLevelIndex->value());
+    }
 
     int forced = State().forcedLevelNumber > 0 ? State().forcedLevelNumber : forceLevelNumber;
     if (forced > 0) {
@@ -59,8 +68,18 @@ void GameLevelManager::Awake() {
     OnAwake();
 }
 
+void GameLevelManager::CheckStoredIndex(HardData<int>& index) {
+    int stored = index.value();
+    int kept = std::clamp(stored, 0, kMaxLevelIndex);
+    if (kept == stored) return;
+    engine::Log::Warning("GameLevelManager: stored " + index.GetKey() + " " + std::to_string(stored) +
+                         " is outside 0 to " + std::to_string(kMaxLevelIndex) + "; using " +
+                         std::to_string(kept));
+    index.SetValue(kept);
+}
+
 void GameLevelManager::SetCurrentLevelIndex(int updatedIndex) {
-    currentLevelIndex->SetValue(updatedIndex);
+    currentLevelIndex->SetValue(std::clamp(updatedIndex, 0, kMaxLevelIndex));
     if (lastUnlockedIndex->value() < currentLevelIndex->value())
         lastUnlockedIndex->SetValue(currentLevelIndex->value());
 }

@@ -16,9 +16,9 @@ public:
     template <class V>
     void Fields(V& v) {
         GameLevelManager::Fields(v);
-        v("levelCount", levelCount);
+        v("levelCount", levelCount, engine::Limit(0, 10000));
         v("isSplashScreen", isSplashScreen);
-        v("TutorialLevelCount", TutorialLevelCount);
+        v("TutorialLevelCount", TutorialLevelCount, engine::Limit(-10000, 10000));
         v("hasSplashScreen", hasSplashScreen);
     }
 

@@ -24,7 +24,7 @@ public:
     template <class V>
     void Fields(V& v) {
         GameLevelManager::Fields(v);
-        v("levelCount", levelCount);
+        v("levelCount", levelCount, engine::Limit(0, 10000));
         v("levelOffset", levelOffset);
         v("isSplashScreen", isSplashScreen);
     }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Asset.h"
+#include "engine/core/Limit.h"
 #include "zelk/gameplay/randomization/ElementChance.h"
 #include "zelk/gameplay/randomization/PseudoChancedList.h"
 
@@ -18,7 +19,7 @@ public:
 
     template <class V>
     void Fields(V& v) {
-        v("pseudoSize", pseudoSize);
+        v("pseudoSize", pseudoSize, engine::Limit(0, 100000));
         v("pseudoStrength", pseudoStrength);
         v("options", options);
     }

@@ -67,7 +67,7 @@ std::string GamerTagGenerator::GenerateGamerTag() {
             tag += Noun();
             break;
     }
-    engine::Log::Info("Generated Gamer Tag: " + tag);
+    engine::Log::Routine("Generated Gamer Tag: " + tag);
     return tag;
 }
 

@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "engine/core/Component.h"
+#include "engine/core/ExecutionOrder.h"
 #include "zelk/gameplay/state_management/GameState.h"
 #include "zelk/gameplay/state_management/StateMate.h"
 
@@ -10,7 +11,7 @@ namespace ZELK {
 // Owns the level's one global state machine: ReadyUp -> Game -> Success or Fail -> ReadyUp.
 class GameStateManager : public engine::Component {
 public:
-    static constexpr int executionOrder = -1000;
+    static constexpr int executionOrder = engine::ExecutionOrder::GameStateManager;
 
     static GameStateManager* Instance();
     static IStateMateAccess<GameState>* stateAccess();

@@ -34,9 +34,12 @@ void HPBarChunked::InitializeMaxHP(float maxHP, engine::Color barColor) {
     engine::Rect frameRect = frame ? frame->rect() : engine::Rect();
 
     chunkColor = barColor;
-    chunkCount = static_cast<int>(std::ceil(maxHP / MAX_HP_PER_CHUNK));
-    widthPerHP = (frameRect.width - 2 * padding.x) / maxHP;
-    lastChunkHP = std::fmod(maxHP, static_cast<float>(MAX_HP_PER_CHUNK));
+    // A maximum that is not a positive number, or too large to split, shows an empty frame.
+    const bool drawable = std::isfinite(maxHP) && maxHP > 0 &&
+                          maxHP <= static_cast<float>(kMaxChunks) * static_cast<float>(MAX_HP_PER_CHUNK);
+    chunkCount = drawable ? static_cast<int>(std::ceil(maxHP / MAX_HP_PER_CHUNK)) : 0;
+    widthPerHP = drawable ? (frameRect.width - 2 * padding.x) / maxHP : 0.0f;
+    lastChunkHP = drawable ? std::fmod(maxHP, static_cast<float>(MAX_HP_PER_CHUNK)) : 0.0f;
 
     while (static_cast<int>(chunks.size()) > chunkCount) {
         Release(chunks.back().image);

@@ -16,6 +16,8 @@ namespace ZELK {
 class HPBarChunked : public engine::Component {
 public:
     static constexpr int MAX_HP_PER_CHUNK = 50;
+    // Most chunks a bar is split into; a larger maximum shows an empty frame.
+    static constexpr int kMaxChunks = 100000;
 
     float testHP = 0;
     float testMaxHP = 0;
