@@ -107,7 +107,7 @@ std::string ExtraArgument(const std::string& what) {
 struct Parser {
     CLI::App app{"Lane Siege: a lane battle. Drag to steer your hero; win by destroying the red castle.",
                  "lanesiege"};
-    std::string seedText, levelText, framesText, atFrameText, secondsText, screenText;
+    std::string seedText, levelText, levelsText, framesText, atFrameText, secondsText, screenText;
 
     explicit Parser(CommandLine& cl) {
         app.set_help_flag("-h,--help", "list the flags");
@@ -129,11 +129,21 @@ struct Parser {
                            "--data-dir it reads the saved progress but changes nothing")
                 ->type_name("N")
                 ->check(WholeNumber(0, CommandLine::kMaxLevelIndex, "a level index"));
+        auto* levels =
+            app.add_option("--levels", levelsText,
+                           "play from the saved progress through the level screens until N levels are won; "
+                           "a lost level is retried, at most " +
+                               std::to_string(CommandLine::kTriesPerLevel) +
+                               " tries a level; headless it needs --autoplay")
+                ->type_name("N")
+                ->check(WholeNumber(1, CommandLine::kMaxLevels, "a number of levels"))
+                ->excludes(level);
         auto* scene = app.add_option("--scene", cl.scene,
                                      "load the scene assets/scenes/NAME.json instead of the build's scenes")
                           ->type_name("NAME")
                           ->check(SceneName())
-                          ->excludes(level);
+                          ->excludes(level)
+                          ->excludes(levels);
         auto* hero = app.add_option("--hero", cl.hero,
                                     "the player's hero: robin, merlin or arthur (default: the last chosen)")
                          ->type_name("HERO")
@@ -171,13 +181,15 @@ struct Parser {
                        "when the run ends, write its seed, level and every pointer change with its frame to "
                        "FILE; the run keeps the fixed frame step, in a window too")
             ->type_name("FILE")
-            ->check(NotEmpty("a file name"));
+            ->check(NotEmpty("a file name"))
+            ->excludes(levels);
         app.add_option("--replay", cl.replay,
                        "play back a recording made with --record, headless or in the window; fails when the "
                        "run does not end in the recorded state")
             ->type_name("FILE")
             ->check(NotEmpty("a file name"))
             ->excludes(level)
+            ->excludes(levels)
             ->excludes(scene)
             ->excludes(autoplay)
             ->excludes(seed)
@@ -201,6 +213,7 @@ struct Parser {
             cl.seedGiven = true;
         }
         if (!levelText.empty()) ParseWhole(levelText, cl.level);
+        if (!levelsText.empty()) ParseWhole(levelsText, cl.levels);
         if (!framesText.empty()) ParseWhole(framesText, cl.frames);
         if (!atFrameText.empty()) ParseWhole(atFrameText, cl.atFrame);
         if (!secondsText.empty()) cl.maxGameSeconds = std::strtod(secondsText.c_str(), nullptr);
@@ -221,7 +234,11 @@ bool CheckCombinations(const CommandLine& cl, std::string* error) {
                  "), so the screenshot would never be taken";
         return false;
     }
-    if (!cl.screenshot.empty() && !cl.headless && cl.frames < 0 && cl.atFrame < 0) {
+    if (cl.levels > 0 && cl.headless && !cl.autoplay) {
+        *error = "lanesiege: --levels in a headless run needs --autoplay: nobody else taps the screens";
+        return false;
+    }
+    if (!cl.screenshot.empty() && !cl.headless && cl.frames < 0 && cl.atFrame < 0 && cl.levels < 0) {
         *error = "lanesiege: --screenshot in a window needs --at-frame or --frames to say which frame";
         return false;
     }

@@ -9,6 +9,9 @@ struct CommandLine {
     // Game seconds a headless level may last at most (a day).
     static constexpr double kMaxGameSeconds = 86400;
     static constexpr int kMaxFrames = 100000000;
+    // Levels a --levels run may aim to win, and the tries it gives each level.
+    static constexpr int kMaxLevels = 10000;
+    static constexpr int kTriesPerLevel = 3;
 
     bool headless = false;
     bool autoplay = false;
@@ -17,6 +20,7 @@ struct CommandLine {
     uint32_t seed = 1;
     bool seedGiven = false;
     int level = -1;   // -1: the saved progress decides
+    int levels = -1;  // > 0: play from the saved progress until this many levels are won
     int frames = -1;  // -1: until the level ends (headless) or the window closes
     double maxGameSeconds = 1800;
     std::string dataDir;

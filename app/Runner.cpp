@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -24,6 +25,7 @@
 #include "engine/storage/StorageService.h"
 #include "game/GameController.h"
 #include "game/HeroID.h"
+#include "game/LevelSeries.h"
 #include "game/MatchRunner.h"
 #include "zelk/gameplay/level_management/GameLevelManager.h"
 #include "zelk/gameplay/state_management/GameStateManager.h"
@@ -235,21 +237,49 @@ int PlayLevel(engine::Application& app, const CommandLine& cl, RunSession& sessi
     return sessionOk ? 0 : Fail(sessionError, 3);
 }
 
+std::unique_ptr<LevelSeries> SeriesFor(const CommandLine& cl) {
+    if (cl.levels <= 0) return nullptr;
+    LevelSeries::Options o;
+    o.levelsToWin = cl.levels;
+    o.maxTries = CommandLine::kTriesPerLevel;
+    o.maxGameSecondsPerLevel = static_cast<float>(cl.maxGameSeconds);
+    return std::make_unique<LevelSeries>(o);
+}
+
+// Prints what the levels came to; a screenshot without --at-frame pictures the screen the run ended on.
+int FinishSeries(engine::Application& app, const LevelSeries& series, Screenshot& shot) {
+    std::fputs(series.report().c_str(), stdout);
+    std::string error;
+    if (shot.wanted() && !shot.done()) {
+        if (!shot.Request(&error)) return Fail(error);
+        app.Step();
+        if (!shot.Check(&error)) return Fail(error);
+    }
+    if (series.status() == LevelSeries::Status::Won) return 0;
+    if (series.status() == LevelSeries::Status::Running)
+        return Fail("lanesiege: --levels " + std::to_string(series.won()) +
+                    " levels won when the run ended, fewer than asked");
+    return Fail("lanesiege: " + series.failure());
+}
+
 bool StepChecked(engine::Application& app, std::string* error) {
     app.Step();
     if (app.assets().lastLoadError.empty()) return true;
     *error = "lanesiege: " + app.assets().lastLoadError;
     return false;
 }
+
 // Steps the first scene a number of frames (--frames, or --max-game-seconds' worth) and prints where
 // the run stands.
 int StepFrames(engine::Application& app, const CommandLine& cl, RunSession& session) {
     std::string error;
     if (!LoadFirstScene(app, cl)) return 1;
     std::unique_ptr<Autoplayer> player = session.replaying() ? nullptr : StartAutoplay(cl);
+    std::unique_ptr<LevelSeries> series = SeriesFor(cl);
     session.Begin(cl, Replay::Flow::Frames);
-    long long frames =
-        cl.frames >= 0 ? cl.frames : static_cast<long long>(cl.maxGameSeconds / app.options().frameStep);
+    long long frames = cl.frames >= 0 ? cl.frames
+                       : series       ? std::numeric_limits<long long>::max()
+                                      : static_cast<long long>(cl.maxGameSeconds / app.options().frameStep);
     long long shotFrame = cl.atFrame >= 0 ? cl.atFrame : frames;
     Screenshot shot(cl);
     for (long long i = 0; i < frames && !app.quitRequested(); ++i) {
@@ -258,6 +288,11 @@ int StepFrames(engine::Application& app, const CommandLine& cl, RunSession& sess
         if (!StepChecked(app, &error)) return Fail(error);
         session.AfterFrame();
         if (!shot.Check(&error)) return Fail(error);
+        if (series && series->Observe() != LevelSeries::Status::Running) break;
+    }
+    if (series) {
+        if (!session.End(&error)) return Fail(error, 3);
+        return FinishSeries(app, *series, shot);
     }
     std::printf("frames: %d, game seconds: %.2f, scene: %s, game state: %s\n", engine::Time::frameCount(),
                 engine::Time::time(), engine::SceneManager::GetActiveScene().name.c_str(),
@@ -267,8 +302,7 @@ int StepFrames(engine::Application& app, const CommandLine& cl, RunSession& sess
     return 0;
 }
 
-// The window's loop: plays from the first scene until the window closes (or --frames), starting a ready
-// level by itself. `clock` paces it (null offscreen and headless); `tickItself` when the run keeps the
+// The window's loop: plays from the first scene until the window closes (or --frames). `clock` paces it (null offscreen and headless); `tickItself` when the run keeps the
 // fixed frame step, so the clock only paces. Runs without a window too, when a recording of it is
 // played back headless.
 int WindowLoop(engine::Application& app, const CommandLine& cl, RunSession& session, FrameClock* clock,
@@ -277,12 +311,12 @@ int WindowLoop(engine::Application& app, const CommandLine& cl, RunSession& sess
     auto& render = engine::RenderService::Current();
     if (!LoadFirstScene(app, cl)) return 1;
     std::unique_ptr<Autoplayer> player = session.replaying() ? nullptr : StartAutoplay(cl);
+    std::unique_ptr<LevelSeries> series = SeriesFor(cl);
     session.Begin(cl, Replay::Flow::Window);
     int shots = 0;
     const int lastFrame = cl.frames;
     const int shotFrame = cl.atFrame >= 0 ? cl.atFrame : lastFrame;
     Screenshot shot(cl);
-    engine::Ref<ZELK::GameStateManager> readyManager;
     while (!app.quitRequested()) {
         if (app.loopPaused()) {
             render.PollEvents();
@@ -299,13 +333,7 @@ int WindowLoop(engine::Application& app, const CommandLine& cl, RunSession& sess
         if (!StepChecked(app, &error)) return Fail(error);
         session.AfterFrame();
         if (!shot.Check(&error)) return Fail(error);
-        // Until the level screens exist, a level starts play by itself once it has had its first frame,
-        // as headless runs do.
-        ZELK::GameStateManager* manager = ZELK::GameStateManager::Instance();
-        if (manager && manager == readyManager.get() &&
-            ZELK::GameStateManager::State() == ZELK::GameState::ReadyUp)
-            ZELK::GameStateManager::RequestSwitch(ZELK::GameState::Game);
-        readyManager = manager;
+        if (series && series->Observe() != LevelSeries::Status::Running) break;
         if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) app.Quit();
         if (engine::Input::GetKeyDown(engine::KeyCode::F12)) {
             std::string path =
@@ -316,6 +344,7 @@ int WindowLoop(engine::Application& app, const CommandLine& cl, RunSession& sess
         if (lastFrame >= 0 && engine::Time::frameCount() >= lastFrame) break;
     }
     if (!session.End(&error)) return Fail(error, 3);
+    if (series) return FinishSeries(app, *series, shot);
     if (shot.wanted() && !shot.done()) return Fail(shot.NeverTaken("the window closed before that frame"));
     return 0;
 }

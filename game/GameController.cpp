@@ -10,15 +10,14 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Text.h"
+#include "game/FloatyText.h"
 #include "game/LineUp.h"
 #include "game/MatchUp.h"
 #include "game/TeamController.h"
 #include "game/TutorialController.h"
+#include "game/UIMan.h"
 #include "game/UpgradeProfile.h"
 #include "game/core/Platform.h"
-#include "game/seams/IFloatyText.h"
-#include "game/seams/ILevelScreens.h"
-#include "game/seams/Seam.h"
 #include "game/units/CombatProfile.h"
 #include "game/units/controllers/UnitController.h"
 #include "zelk/extensions/ComponentExtender.h"
@@ -94,9 +93,10 @@ void GameController::Start() {
     if (!tut || tut->ShouldSpawnCreep()) StartRoutine(CreepWaves());
     if (engine::CanvasScaler* scaler = floatyTextParent.get())
         ZELK::SpaceExtender::StandardizeCanvasForSpaceTransformation(*scaler);
-    ILevelScreens* screens = Seam<ILevelScreens>::Get();
+    UIMan* screens = UIMan::Instance();
     if (!screens || !screens->HasHeroSelection()) {
-        // Without a selection screen the player's last choice and the level still decide the line-up.
+        // Without a selection screen the player's last choice and the level decide the line-up; with
+        // one, its play button does.
         MatchSpawnData =
             LineUp::Decide(MatchSpawnData, platform::MainGameLevelIndex(), static_cast<int>(matchUps.size()),
                            static_cast<HeroID>(PlayerHeroIndex()));
@@ -147,11 +147,7 @@ void GameController::GenerateFloatyTextAtPoint(const std::string& text, engine::
     engine::GameObject* obj =
         platform::PoolInstantiate(floatyTextTemplate, position, platform::MainCameraRotation());
     if (!obj) return;
-    for (auto& c : obj->components())
-        if (auto* floaty = dynamic_cast<IFloatyText*>(c.get())) {
-            floaty->Load(text, color);
-            break;
-        }
+    if (FloatyText* floaty = obj->GetComponent<FloatyText>()) floaty->Load(text, color);
     engine::Ref<engine::GameObject> ref(obj);
     ZELK::ComponentExtender::Add_DelayedAct(
         this,

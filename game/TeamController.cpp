@@ -10,14 +10,14 @@
 #include "engine/core/Time.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/render/Material.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/GameController.h"
+#include "game/MugshotController.h"
 #include "game/TeamTag.h"
 #include "game/TutorialController.h"
+#include "game/UIMan.h"
 #include "game/core/Platform.h"
-#include "game/seams/ILevelScreens.h"
-#include "game/seams/IMugshot.h"
-#include "game/seams/Seam.h"
 #include "game/units/CombatProfile.h"
 #include "game/units/controllers/HealthController.h"
 #include "game/units/controllers/HeroController.h"
@@ -122,6 +122,33 @@ void TeamController::SpawnHeroes(const std::vector<HeroID>& heroData) {
     }
 }
 
+// The hero's portrait in its team's row of the level screens, or null when the level has none.
+MugshotController* TeamController::MakeMugshot(const CombatProfile* profile) {
+    UIMan* screens = UIMan::Instance();
+    if (!screens || !screens->MugTemplate) return nullptr;
+    engine::GameObject* panel =
+        (teamID == TeamID::RED ? screens->RedHeroPanel : screens->BlueHeroPanel).get();
+    engine::GameObject* mugObj =
+        engine::Instantiate(*screens->MugTemplate.get(), panel ? &panel->transform() : nullptr, false);
+    MugshotController* mug = mugObj->GetComponent<MugshotController>();
+    if (mug) {
+        if (engine::Image* photo = mug->mugphoto.get(); photo && profile)
+            photo->picture = engine::PictureRef(teamID == TeamID::RED ? profile->Red : profile->Blue);
+        if (engine::Image* bg = mug->mugBG.get())
+            bg->color = teamID == TeamID::RED ? mug->RedTeamColor : mug->BlueTeamBG;
+        ShowDead(mug, false);
+    }
+    TutorialController* tut = TutorialController::instance();
+    mugObj->SetActive(!tut || tut->ShowHeroPortrait());
+    return mug;
+}
+
+void TeamController::ShowDead(MugshotController* mug, bool dead) {
+    if (!mug) return;
+    if (engine::GameObject* d = mug->darkener.get()) d->SetActive(dead);
+    if (engine::Text* timer = mug->timer.get(); timer && !dead) timer->text.clear();
+}
+
 engine::Routine TeamController::HeroSpawnRoutine(HeroID heroID, bool isPlayer) {
     GameController* gc = GameController::Instance();
     if (!gc || !gc->baseHeroTemplate) co_return;
@@ -134,22 +161,7 @@ engine::Routine TeamController::HeroSpawnRoutine(HeroID heroID, bool isPlayer) {
     unit->heroCon = unit->GetComponent<HeroController>();
     if (unit->heroCon) unit->visualCon = unit->heroCon->PreLoad(*unit, heroID);
 
-    IMugshot* mug = nullptr;
-    if (ILevelScreens* screens = Seam<ILevelScreens>::Get(); screens && screens->MugTemplate()) {
-        engine::GameObject* panel =
-            teamID == TeamID::RED ? screens->RedHeroPanel() : screens->BlueHeroPanel();
-        engine::GameObject* mugObj =
-            engine::Instantiate(*screens->MugTemplate().get(), panel ? &panel->transform() : nullptr, false);
-        for (auto& c : mugObj->components())
-            if ((mug = dynamic_cast<IMugshot*>(c.get()))) break;
-        if (mug) {
-            if (profile) mug->SetPhoto(teamID == TeamID::RED ? profile->Red : profile->Blue);
-            mug->SetBackground(teamID == TeamID::RED ? mug->RedTeamColor() : mug->BlueTeamBG());
-            mug->ShowDarkener(false);
-        }
-        TutorialController* tut = TutorialController::instance();
-        mugObj->SetActive(!tut || tut->ShowHeroPortrait());
-    }
+    engine::Ref<MugshotController> mug(MakeMugshot(profile));
 
     PlayerHeroInput* input = nullptr;
     if (isPlayer) {
@@ -172,7 +184,7 @@ engine::Routine TeamController::HeroSpawnRoutine(HeroID heroID, bool isPlayer) {
         while (unit && unit->isAlive) co_await engine::NextFrame();
         if (!unit) co_return;
 
-        if (mug) mug->ShowDarkener(true);
+        ShowDead(mug.get(), true);
         if (respawn) {
             respawn->text.clear();
             if (engine::Transform* panel = gc->respawntext->transform().parent())
@@ -181,7 +193,8 @@ engine::Routine TeamController::HeroSpawnRoutine(HeroID heroID, bool isPlayer) {
         float t = 0.0f;
         while (t < gc->HeroRespawnTime) {
             std::string left = FormatF0(gc->HeroRespawnTime - t);
-            if (mug) mug->SetTimerText(left);
+            if (MugshotController* m = mug.get())
+                if (engine::Text* timer = m->timer.get()) timer->text = left;
             if (respawn) respawn->text = "Reviving Your Hero in " + left;
             t += engine::Time::deltaTime();
             co_await engine::NextFrame();
@@ -193,7 +206,7 @@ engine::Routine TeamController::HeroSpawnRoutine(HeroID heroID, bool isPlayer) {
             if (engine::Transform* panel = gc->respawntext->transform().parent())
                 panel->gameObject().SetActive(false);
         }
-        if (mug) mug->ShowDarkener(false);
+        ShowDead(mug.get(), false);
         unit->gameObject().SetActive(false);
         unit->gameObject().SetActive(true);
         unit->transform().SetPosition(GetRandomizedSpawnPoint(gc->heroSpawnVec));

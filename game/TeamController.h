@@ -17,6 +17,8 @@ namespace engine {
 class Material;
 }
 
+class CombatProfile;
+class MugshotController;
 class UnitController;
 
 // One team's roster: its placed units, heroes and minion waves, and the spatial queries through which
@@ -83,6 +85,8 @@ private:
     UnitController* SpawnCreep(const engine::PrefabRef& templ, engine::Vector3 offsets, bool warp);
     void RegisterForTutorial(UnitController& unit);
     engine::Routine HeroSpawnRoutine(HeroID heroID, bool isPlayer);
+    MugshotController* MakeMugshot(const CombatProfile* profile);
+    static void ShowDead(MugshotController* mug, bool dead);
     engine::Quaternion Facing() const;
     void Join(UnitController* unit);
     // The roster's grid, brought up to date first.

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "app/autoplay/Autoplayer.h"
+#include "app/autoplay/ScreenTapper.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -41,6 +42,11 @@ public:
     static constexpr int kRestFrames = 3;             // frames a landed finger rests before it moves
 
     engine::PointerSample NextSample() override {
+        if (auto tap = screens_.NextSample()) {
+            held_ = false;
+            order_ = {};
+            return *tap;
+        }
         if (auto tap = CardTap()) return *tap;
         float now = engine::Time::time();
         if (now - lastDecision_ >= kDecisionInterval || now < lastDecision_) {
@@ -246,6 +252,7 @@ private:
         return {press + screen / sm * travel, true};
     }
 
+    ScreenTapper screens_;
     Order order_;
     bool retreating_ = false;
     bool held_ = false;

@@ -111,7 +111,7 @@ float Canvas2D::PixelsPerUnit(Vector2 at) const {
 }
 
 void Canvas2D::DrawText(Rect r, const std::vector<RichTextRun>& runs, const TextStyle& style) {
-    internal::Font* font = internal::Font::Default();
+    internal::Font* font = style.bold ? internal::Font::Bold() : internal::Font::Default();
     if (!font || runs.empty()) return;
     float ppu = PixelsPerUnit({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
     internal::TextLayoutResult layout =
@@ -137,7 +137,7 @@ void Canvas2D::DrawText(Rect r, std::string_view text, Color color, const TextSt
 }
 
 Vector2 Canvas2D::MeasureText(std::string_view text, const TextStyle& style, float wrapWidth, bool richText) {
-    internal::Font* font = internal::Font::Default();
+    internal::Font* font = style.bold ? internal::Font::Bold() : internal::Font::Default();
     if (!font) return {0.0f, 0.0f};
     std::vector<RichTextRun> runs =
         richText ? ParseRichText(text) : std::vector<RichTextRun>{{std::string(text), Color::white()}};

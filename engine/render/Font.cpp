@@ -64,6 +64,16 @@ Font* Font::Default() {
     return font.get();
 }
 
+Font* Font::Bold() {
+    static std::shared_ptr<Font> font = [] {
+        std::string error;
+        auto f = Load(LANESIEGE_BOLD_FONT_FILE, &error);
+        if (!f) Log::Error("Font: " + error);
+        return f;
+    }();
+    return font ? font.get() : Default();
+}
+
 int Font::PixelSizeFor(float size) {
     if (!(size > 0.0f)) return 1;
     return std::clamp(static_cast<int>(std::lround(size)), 1, 512);

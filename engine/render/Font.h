@@ -31,6 +31,9 @@ public:
     static std::shared_ptr<Font> Load(const std::string& path, std::string* error);
     // DejaVu Sans from LANESIEGE_FONT_FILE; nullptr (with one logged error) when it cannot be read.
     static Font* Default();
+    // DejaVu Sans Bold from LANESIEGE_BOLD_FONT_FILE; the regular face (with one logged error) when it
+    // cannot be read.
+    static Font* Bold();
     ~Font();
 
     static int PixelSizeFor(float size);  // the atlas size used for a requested size

@@ -145,6 +145,18 @@ const std::map<std::string, Shape>& Shapes() {
              float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
              return static_cast<float>(Coverage(outside + std::min(std::max(qx, qy), 0.0f) - r));
          }},
+        {"padlock",  // a shackle over a body with a keyhole
+         [](float x, float y) {
+             float h = kSize * 0.5f;
+             float bodyX = std::abs(x - h) - 34, bodyY = std::abs(y - 44) - 28;
+             float body = std::hypot(std::max(bodyX, 0.0f), std::max(bodyY, 0.0f)) +
+                          std::min(std::max(bodyX, bodyY), 0.0f) - 8;
+             float arc = std::abs(std::hypot(x - h, y - 80) - 24) - 8;
+             float shackle = y >= 80 ? arc : std::abs(std::abs(x - h) - 24) - 8;
+             shackle = std::max(shackle, 62 - y);
+             float keyhole = std::min(Disc(x, y, h, 50, 8), Segment(x, y, h, 50, h, 32, 4));
+             return static_cast<float>(Coverage(std::max(std::min(body, shackle), -keyhole)));
+         }},
         {"glow",
          [](float x, float y) {
              float t = std::clamp(1.0f - FromCentre(x, y) / (kSize * 0.5f), 0.0f, 1.0f);

@@ -20,6 +20,7 @@ struct TextStyle {
     TextAlignment alignment = TextAlignment::UpperLeft;
     bool wrap = true;          // break lines at the rectangle's width; false lets them run past it
     float lineSpacing = 1.0f;  // multiplies the font's line height
+    bool bold = false;         // the bold face of the font
 };
 
 }  // namespace engine

@@ -1,10 +1,12 @@
 #include "engine/ui/Image.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Fields.h"
 #include "engine/render/Canvas2D.h"
 #include "engine/render/PictureCache.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -105,8 +107,31 @@ void Image::Draw(Canvas2D& canvas) const {
     if (imageType == Type::Filled)
         canvas.DrawFilledQuad(area, drawColor(), fillMethod, fillOrigin, shownFraction(), fillClockwise,
                               texture);
+    else if (imageType == Type::Sliced && texture && sliceBorder > 0.0f)
+        DrawSliced(canvas, r, texture);
     else
         canvas.DrawQuad(area, drawColor(), texture);
+}
+
+void Image::DrawSliced(Canvas2D& canvas, Rect r, const std::shared_ptr<Texture2D>& texture) const {
+    float border = sliceSize > 0.0f ? sliceSize : sliceBorder;
+    // A rectangle smaller than two borders shrinks the borders with it, so corners never overlap.
+    float fit = std::min({1.0f, r.width * 0.5f / border, r.height * 0.5f / border});
+    float b = border * std::max(fit, 0.0f);
+    float u = std::min(sliceBorder / static_cast<float>(std::max(texture->width(), 1)), 0.5f);
+    float v = std::min(sliceBorder / static_cast<float>(std::max(texture->height(), 1)), 0.5f);
+    const float xs[4] = {r.x, r.x + b, r.xMax() - b, r.xMax()};
+    const float ys[4] = {r.y, r.y + b, r.yMax() - b, r.yMax()};
+    const float us[4] = {0.0f, u, 1.0f - u, 1.0f};
+    const float vs[4] = {0.0f, v, 1.0f - v, 1.0f};
+    Color c = drawColor();
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) {
+            Canvas2D::Rect area{xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]};
+            if (area.width <= 0.0f || area.height <= 0.0f) continue;
+            canvas.DrawQuad(area, c, texture,
+                            {us[col], vs[row], us[col + 1] - us[col], vs[row + 1] - vs[row]});
+        }
 }
 
 }  // namespace engine

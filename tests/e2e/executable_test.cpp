@@ -36,7 +36,7 @@ TEST_F(Executable, HelpListsTheFlags) {
     EXPECT_EQ(r.code, 0);
     for (const char* flag :
          {"--headless", "--autoplay", "--seed", "--level", "--frames", "--data-dir", "--screen",
-          "--screenshot", "--at-frame", "--max-game-seconds", "--scene", "--hero", "--log-level"})
+          "--screenshot", "--at-frame", "--max-game-seconds", "--scene", "--hero", "--log-level", "--levels"})
         EXPECT_THAT(r.out, ::testing::HasSubstr(flag));
 }
 

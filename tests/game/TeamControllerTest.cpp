@@ -4,7 +4,10 @@
 
 #include "BattleFixture.h"
 #include "engine/core/Asset.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/MugshotController.h"
+#include "game/UIMan.h"
 
 namespace {
 
@@ -236,6 +239,35 @@ TEST_F(HeroSpawn, ADeadHeroCountsDownAndRespawnsAfterTheRespawnTime) {
         << "back beside the castle";
     EXPECT_EQ(hero->gameObject().name, "Robin_1") << "a new name on every respawn";
     EXPECT_FLOAT_EQ(hero->Health(), 300.0f);
+}
+
+TEST_F(HeroSpawn, AHerosPortraitJoinsItsTeamsRowAndDimsWithACountdownWhileTheHeroIsDead) {
+    robin->Blue = "portraits/robin_blue";
+    engine::GameObject* hud = engine::GameObject::Create("HUD", &level->transform());
+    auto* ui = hud->AddComponent<UIMan>();
+    ui->MugTemplate = engine::PrefabRef::Load("templates/ui/mugshot.json");
+    ui->BlueHeroPanel = engine::GameObject::Create("Blue Heroes", &hud->transform());
+    ui->RedHeroPanel = engine::GameObject::Create("Red Heroes", &hud->transform());
+    WakeWith({HeroID::Robin});
+    Play();
+    Frames(2);
+    ASSERT_EQ(ui->BlueHeroPanel->transform().childCount(), 1);
+    auto* mug = ui->BlueHeroPanel->transform().GetChild(0)->gameObject().GetComponent<MugshotController>();
+    ASSERT_TRUE(mug);
+    EXPECT_EQ(mug->mugphoto->picture.path(), "portraits/robin_blue");
+    EXPECT_EQ(mug->mugBG->color.b, mug->BlueTeamBG.b);
+    EXPECT_FALSE(mug->darkener->activeSelf());
+    UnitController* hero = Hero();
+    hero->TakeDamage(nullptr, 1000);
+    Frames(2);
+    EXPECT_TRUE(mug->darkener->activeSelf());
+    EXPECT_EQ(mug->timer->text, "5");
+    Advance(2.6f);
+    EXPECT_EQ(mug->timer->text, "2");
+    Advance(2.5f);
+    EXPECT_TRUE(hero->isAlive);
+    EXPECT_FALSE(mug->darkener->activeSelf());
+    EXPECT_EQ(mug->timer->text, "");
 }
 
 TEST_F(HeroSpawn, TheRespawnLoopEndsWhenTheMatchIsOverAtRespawn) {

@@ -17,7 +17,6 @@
 #include "game/TutorialController.h"
 #include "game/UpgradeTrack.h"
 #include "game/core/Platform.h"
-#include "game/seams/Seam.h"
 #include "game/units/CombatProfile.h"
 #include "game/units/controllers/BaseCommander.h"
 #include "game/units/controllers/HealthController.h"

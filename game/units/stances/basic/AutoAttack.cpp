@@ -10,7 +10,6 @@
 #include "game/TeamController.h"
 #include "game/UpgradeTrack.h"
 #include "game/core/Platform.h"
-#include "game/seams/Seam.h"
 #include "game/units/CombatProfile.h"
 #include "game/units/Projectile.h"
 #include "game/units/controllers/HealthController.h"

@@ -21,6 +21,7 @@
 #include "game/MatchRunner.h"
 #include "game/core/Platform.h"
 #include "game/units/controllers/ArcherVisualManagement.h"
+#include "zelk/gameplay/state_management/GameStateManager.h"
 
 using namespace engine;
 
@@ -257,6 +258,9 @@ TEST_P(TeamColours, BlueAndRedStayApartUnderTheLevelsLightInBothPalettes) {
     std::string error;
     ASSERT_TRUE(MatchRunner::Load(*app, level, error)) << error;
     for (HeroCamera* follow : FindObjectsOfType<HeroCamera>()) follow->SetEnabled(false);  // the whole field
+    Frames(1);
+    // Past the hero selection, which covers the field.
+    ZELK::GameStateManager::RequestSwitch(ZELK::GameState::Game);
     Frames(1);
     WindowOptions w;
     w.offscreen = true;
