@@ -9,7 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/KeyValueStore.h"
-#include "storage_TempFolder.h"
+#include "engine/storage/TempFolder.h"
 
 namespace {
 

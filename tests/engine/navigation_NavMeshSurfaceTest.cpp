@@ -4,8 +4,8 @@
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshSurface.h"
-#include "navigation_BoxSource.h"
-#include "support/EngineFixture.h"
+#include "engine/navigation/NavTestBox.h"
+#include "support/EngineTest.h"
 
 using engine::GameObject;
 using engine::NavMesh;

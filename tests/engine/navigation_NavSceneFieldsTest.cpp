@@ -9,7 +9,7 @@
 #include "engine/core/Scene.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshSurface.h"
-#include "support/EngineFixture.h"
+#include "support/EngineTest.h"
 
 using namespace engine;
 

@@ -14,7 +14,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderService.h"
 #include "engine/render/ScreenCapture.h"
-#include "support/EngineFixture.h"
+#include "support/EngineTest.h"
 
 using namespace engine;
 

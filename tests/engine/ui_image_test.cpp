@@ -6,7 +6,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/render/ImageFill.h"
-#include "ui_fixture.h"
+#include "engine/ui/UiTest.h"
 
 using namespace engine;
 

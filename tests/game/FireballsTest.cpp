@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "BattleFixture.h"
+#include "game/Battle.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/Fireballs.h"
 #include "game/UpgradeProfile.h"

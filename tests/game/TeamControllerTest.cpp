@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "BattleFixture.h"
+#include "game/Battle.h"
 #include "engine/core/Asset.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"

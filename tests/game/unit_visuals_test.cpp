@@ -12,7 +12,7 @@
 #include "game/units/controllers/HeroController.h"
 #include "game/units/controllers/UnitController.h"
 #include "game/units/controllers/UnitVisualController.h"
-#include "support/EngineFixture.h"
+#include "support/EngineTest.h"
 
 using namespace engine;
 

@@ -7,8 +7,8 @@
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshBuilder.h"
 #include "engine/navigation/NavigationService.h"
-#include "engine/navigation_BoxSource.h"
-#include "support/EngineFixture.h"
+#include "engine/navigation/NavTestBox.h"
+#include "support/EngineTest.h"
 
 using engine::GameObject;
 using engine::NavMesh;

@@ -6,7 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ProceduralMesh.h"
-#include "support/EngineFixture.h"
+#include "support/EngineTest.h"
 
 using namespace engine;
 

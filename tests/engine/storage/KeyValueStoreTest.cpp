@@ -16,7 +16,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/FaultyVfs.h"
-#include "engine/storage_TempFolder.h"
+#include "engine/storage/TempFolder.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/render/Canvas2D.h"
-#include "engine/ui_fixture.h"
+#include "engine/ui/UiTest.h"
 
 namespace engine {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "game/BattleFixture.h"
+#include "game/Battle.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"

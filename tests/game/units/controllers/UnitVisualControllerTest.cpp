@@ -16,7 +16,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderService.h"
 #include "engine/render/Texture2D.h"
-#include "game/BattleFixture.h"
+#include "game/Battle.h"
 #include "game/HeroCamera.h"
 #include "game/MatchRunner.h"
 #include "game/core/Platform.h"

@@ -7,7 +7,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
-#include "support/EngineFixture.h"
+#include "support/EngineTest.h"
 
 using namespace engine;
 using ZELK::CamKeep;
