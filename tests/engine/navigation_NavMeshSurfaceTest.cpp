@@ -20,7 +20,7 @@ bool OnMesh(Vector3 p, float within = 0.3f) {
     return NavMesh::SamplePosition(p, hit, within, NavMesh::AllAreas);
 }
 
-class NavMeshSurfaceTest : public EngineTest {
+class SurfaceBaking : public EngineTest {
 protected:
     NavMeshSurface* MakeSurface(int mask = (1 << kGroundLayer) | (1 << kObstacleLayer)) {
         auto* s = GameObject::Create("Level")->AddComponent<NavMeshSurface>();
@@ -31,7 +31,7 @@ protected:
 
 }  // namespace
 
-TEST_F(NavMeshSurfaceTest, BakesOnlyTheLayersInItsMask) {
+TEST_F(SurfaceBaking, BakesOnlyTheLayersInItsMask) {
     MakeNavTestGround();
     MakeNavTestBox("Tower", {-5, 1, 0}, {2, 2, 2}, kObstacleLayer);
     MakeNavTestBox("Unit", {5, 1, 0}, {2, 2, 2}, kOtherLayer);
@@ -43,7 +43,7 @@ TEST_F(NavMeshSurfaceTest, BakesOnlyTheLayersInItsMask) {
     EXPECT_TRUE(OnMesh({5, 0, 0})) << "under a box on a layer outside the mask";
 }
 
-TEST_F(NavMeshSurfaceTest, LeavesOutDisabledAndInactiveSources) {
+TEST_F(SurfaceBaking, LeavesOutDisabledAndInactiveSources) {
     MakeNavTestGround();
     MakeNavTestBox("Switched off", {-5, 1, 0}, {2, 2, 2}, kObstacleLayer)->SetEnabled(false);
     MakeNavTestBox("Pooled", {5, 1, 0}, {2, 2, 2}, kObstacleLayer)->gameObject().SetActive(false);
@@ -52,7 +52,7 @@ TEST_F(NavMeshSurfaceTest, LeavesOutDisabledAndInactiveSources) {
     EXPECT_TRUE(OnMesh({5, 0, 0}));
 }
 
-TEST_F(NavMeshSurfaceTest, CollectsOnlyItsChildrenWhenAsked) {
+TEST_F(SurfaceBaking, CollectsOnlyItsChildrenWhenAsked) {
     NavMeshSurface* surface = MakeSurface();
     surface->collectObjects = engine::CollectObjects::Children;
     NavTestBox* ground = MakeNavTestGround();
@@ -62,7 +62,7 @@ TEST_F(NavMeshSurfaceTest, CollectsOnlyItsChildrenWhenAsked) {
     EXPECT_TRUE(OnMesh({-5, 0, 0}));
 }
 
-TEST_F(NavMeshSurfaceTest, AFailedBakeLogsWhyAndKeepsThePreviousMesh) {
+TEST_F(SurfaceBaking, AFailedBakeLogsWhyAndKeepsThePreviousMesh) {
     NavMeshSurface* surface = MakeSurface();
     EXPECT_FALSE(surface->BuildNavMesh());
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
@@ -82,7 +82,7 @@ TEST_F(NavMeshSurfaceTest, AFailedBakeLogsWhyAndKeepsThePreviousMesh) {
                              "NavMeshSurface on \"Level\": only PhysicsColliders can be collected; nothing baked"));
 }
 
-TEST_F(NavMeshSurfaceTest, DisablingTheSurfaceTakesItsMeshAwayUntilEnabledAgain) {
+TEST_F(SurfaceBaking, DisablingTheSurfaceTakesItsMeshAwayUntilEnabledAgain) {
     MakeNavTestGround();
     NavMeshSurface* surface = MakeSurface();
     ASSERT_TRUE(surface->BuildNavMesh());
@@ -101,7 +101,7 @@ TEST_F(NavMeshSurfaceTest, DisablingTheSurfaceTakesItsMeshAwayUntilEnabledAgain)
     EXPECT_FALSE(OnMesh({0, 0, 0}));
 }
 
-TEST_F(NavMeshSurfaceTest, ALaterSurfaceTakesOverAndTheEarlierReturnsWhenItGoes) {
+TEST_F(SurfaceBaking, ALaterSurfaceTakesOverAndTheEarlierReturnsWhenItGoes) {
     MakeNavTestGround();
     NavMeshSurface* whole = MakeSurface();
     ASSERT_TRUE(whole->BuildNavMesh());
@@ -115,7 +115,7 @@ TEST_F(NavMeshSurfaceTest, ALaterSurfaceTakesOverAndTheEarlierReturnsWhenItGoes)
     EXPECT_TRUE(OnMesh({-5, 0, 0}));
 }
 
-TEST_F(NavMeshSurfaceTest, RebakingAfterAnObstacleGoesStraightensTheWalkersPath) {
+TEST_F(SurfaceBaking, RebakingAfterAnObstacleGoesStraightensTheWalkersPath) {
     MakeNavTestGround();
     NavTestBox* tower = MakeNavTestBox("Tower", {0, 1, 0}, {2, 2, 3}, kObstacleLayer);
     NavMeshSurface* surface = MakeSurface();

@@ -7,7 +7,7 @@
 
 using namespace engine;
 
-class AnimatorTest : public EngineTest {
+class Animating : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
@@ -20,7 +20,7 @@ protected:
     Animator* anim;
 };
 
-TEST_F(AnimatorTest, PosesOnlyTheModelChild) {
+TEST_F(Animating, PosesOnlyTheModelChild) {
     anim->SetFloat("speed", 4.0f);
     unit->transform().SetPosition({3, 0, 3});
     Frames(20);
@@ -28,7 +28,7 @@ TEST_F(AnimatorTest, PosesOnlyTheModelChild) {
     EXPECT_GT(body->transform().localPosition().y, 0.0f) << "walking bobs the model";
 }
 
-TEST_F(AnimatorTest, SpawnPopsInAndSettlesAtFullSize) {
+TEST_F(Animating, SpawnPopsInAndSettlesAtFullSize) {
     anim->SetTrigger("spawn");
     Frames(2);
     EXPECT_LT(body->transform().localScale().x, 0.5f);
@@ -37,7 +37,7 @@ TEST_F(AnimatorTest, SpawnPopsInAndSettlesAtFullSize) {
     EXPECT_EQ(anim->TriggerCount("spawn"), 1);
 }
 
-TEST_F(AnimatorTest, DeathFallsOverAndStaysDownWhilePausedFramesChangeNothing) {
+TEST_F(Animating, DeathFallsOverAndStaysDownWhilePausedFramesChangeNothing) {
     anim->SetTrigger("death");
     Frames(60);
     Vector3 fallen = body->transform().localEulerAngles();
@@ -49,7 +49,7 @@ TEST_F(AnimatorTest, DeathFallsOverAndStaysDownWhilePausedFramesChangeNothing) {
     EXPECT_NEAR(body->transform().localEulerAngles().x, fallen.x, 1e-3f) << "no swing after death";
 }
 
-TEST_F(AnimatorTest, AttackSwingLastsLessAtHigherAttackSpeed) {
+TEST_F(Animating, AttackSwingLastsLessAtHigherAttackSpeed) {
     anim->SetFloat("attackSpeed", 2.0f);
     anim->SetTrigger("attack");
     Frames(10);
@@ -58,7 +58,7 @@ TEST_F(AnimatorTest, AttackSwingLastsLessAtHigherAttackSpeed) {
     EXPECT_LT(Quaternion::Angle(body->transform().localRotation(), Quaternion::identity()), 0.5f);
 }
 
-TEST_F(AnimatorTest, DisablingForgetsEveryParameterAndRestsTheModel) {
+TEST_F(Animating, DisablingForgetsEveryParameterAndRestsTheModel) {
     Frames(1);
     Animator::State fresh = anim->state();
     anim->SetFloat("speed", 3.0f);

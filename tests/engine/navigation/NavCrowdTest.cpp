@@ -28,7 +28,7 @@ std::shared_ptr<const NavMeshData> Bake(bool withObstacle) {
     return result.mesh;
 }
 
-class NavCrowdTest : public ::testing::Test {
+class CrowdSteering : public ::testing::Test {
 protected:
     // Steps until done() or the time runs out; true when done() held.
     bool RunUntil(float seconds, const std::function<bool()>& done, const std::function<void()>& each = {}) {
@@ -47,7 +47,7 @@ protected:
 
 }  // namespace
 
-TEST_F(NavCrowdTest, AgentWalksAroundTheObstacleToTheFarSide) {
+TEST_F(CrowdSteering, AgentWalksAroundTheObstacleToTheFarSide) {
     crowd.SetNavMesh(Bake(true));
     const NavAgentHandle a = crowd.AddAgent({-8, 0, 0}, {});
     ASSERT_TRUE(crowd.IsOnNavMesh(a));
@@ -63,7 +63,7 @@ TEST_F(NavCrowdTest, AgentWalksAroundTheObstacleToTheFarSide) {
     EXPECT_GT(closestToObstacleAxis, 1.5f + 0.4f) << "passed through or grazed the box";
 }
 
-TEST_F(NavCrowdTest, RebakeWithoutTheObstacleStraightensThePathAndKeepsTheAgentGoing) {
+TEST_F(CrowdSteering, RebakeWithoutTheObstacleStraightensThePathAndKeepsTheAgentGoing) {
     crowd.SetNavMesh(Bake(true));
     const NavAgentHandle a = crowd.AddAgent({-8, 0, 0}, {});
     ASSERT_TRUE(crowd.SetDestination(a, {8, 0, 0}));
@@ -85,7 +85,7 @@ TEST_F(NavCrowdTest, RebakeWithoutTheObstacleStraightensThePathAndKeepsTheAgentG
     EXPECT_LT(widest, 0.5f) << "still detoured round the removed box";
 }
 
-TEST_F(NavCrowdTest, AgentsSharingADestinationDoNotStack) {
+TEST_F(CrowdSteering, AgentsSharingADestinationDoNotStack) {
     crowd.SetNavMesh(Bake(false));
     NavAgentParams params;
     params.radius = 0.5f;
@@ -99,7 +99,7 @@ TEST_F(NavCrowdTest, AgentsSharingADestinationDoNotStack) {
     EXPECT_GT(glm::distance(crowd.Position(a), crowd.Position(b)), 0.9f * (2 * params.radius));
 }
 
-TEST_F(NavCrowdTest, RemovedAgentsHandleGoesStaleEvenWhenItsSlotIsReused) {
+TEST_F(CrowdSteering, RemovedAgentsHandleGoesStaleEvenWhenItsSlotIsReused) {
     crowd.SetNavMesh(Bake(false));
     const NavAgentHandle old = crowd.AddAgent({-5, 0, 0}, {});
     ASSERT_TRUE(crowd.RemoveAgent(old));
@@ -116,7 +116,7 @@ TEST_F(NavCrowdTest, RemovedAgentsHandleGoesStaleEvenWhenItsSlotIsReused) {
     EXPECT_EQ(crowd.agentCount(), 1);
 }
 
-TEST_F(NavCrowdTest, AgentOffTheMeshWaitsAndIsPlacedByTheNextMesh) {
+TEST_F(CrowdSteering, AgentOffTheMeshWaitsAndIsPlacedByTheNextMesh) {
     const NavAgentHandle early = crowd.AddAgent({-5, 0, 0}, {});
     EXPECT_TRUE(crowd.IsValid(early));
     EXPECT_FALSE(crowd.IsOnNavMesh(early));
@@ -129,7 +129,7 @@ TEST_F(NavCrowdTest, AgentOffTheMeshWaitsAndIsPlacedByTheNextMesh) {
     EXPECT_EQ(crowd.Position(faraway), glm::vec3(0, 0, 40));
 }
 
-TEST_F(NavCrowdTest, StoppedAgentBrakesKeepsItsDestinationAndResumes) {
+TEST_F(CrowdSteering, StoppedAgentBrakesKeepsItsDestinationAndResumes) {
     crowd.SetNavMesh(Bake(false));
     const NavAgentHandle a = crowd.AddAgent({-8, 0, 0}, {});
     ASSERT_TRUE(crowd.SetDestination(a, {8, 0, 0}));
@@ -147,7 +147,7 @@ TEST_F(NavCrowdTest, StoppedAgentBrakesKeepsItsDestinationAndResumes) {
     EXPECT_TRUE(Reaches(a, {8, 0, 0}));
 }
 
-TEST_F(NavCrowdTest, WarpTeleportsOntoTheMeshAndKeepsTheDestination) {
+TEST_F(CrowdSteering, WarpTeleportsOntoTheMeshAndKeepsTheDestination) {
     crowd.SetNavMesh(Bake(true));
     const NavAgentHandle a = crowd.AddAgent({-8, 0, 0}, {});
     ASSERT_TRUE(crowd.SetDestination(a, {8, 0, -3}));
@@ -161,7 +161,7 @@ TEST_F(NavCrowdTest, WarpTeleportsOntoTheMeshAndKeepsTheDestination) {
     EXPECT_EQ(crowd.Position(a), here);
 }
 
-TEST_F(NavCrowdTest, AgentHoldsAtItsStoppingDistance) {
+TEST_F(CrowdSteering, AgentHoldsAtItsStoppingDistance) {
     crowd.SetNavMesh(Bake(false));
     NavAgentParams params;
     params.stoppingDistance = 2.0f;
@@ -175,7 +175,7 @@ TEST_F(NavCrowdTest, AgentHoldsAtItsStoppingDistance) {
     EXPECT_TRUE(crowd.HasPath(a));
 }
 
-TEST_F(NavCrowdTest, RemainingDistanceFollowsThePathAroundTheObstacle) {
+TEST_F(CrowdSteering, RemainingDistanceFollowsThePathAroundTheObstacle) {
     crowd.SetNavMesh(Bake(true));
     const NavAgentHandle a = crowd.AddAgent({-4, 0, 0}, {});
     EXPECT_EQ(crowd.RemainingDistance(a), 0.0f);
@@ -186,7 +186,7 @@ TEST_F(NavCrowdTest, RemainingDistanceFollowsThePathAroundTheObstacle) {
     EXPECT_LT(crowd.RemainingDistance(a), 12.0f);
 }
 
-TEST_F(NavCrowdTest, NothingMovesWithoutTime) {
+TEST_F(CrowdSteering, NothingMovesWithoutTime) {
     crowd.SetNavMesh(Bake(false));
     const NavAgentHandle a = crowd.AddAgent({-8, 0, 0}, {});
     ASSERT_TRUE(crowd.SetDestination(a, {8, 0, 0}));
@@ -195,7 +195,7 @@ TEST_F(NavCrowdTest, NothingMovesWithoutTime) {
     EXPECT_EQ(crowd.Position(a), start);
 }
 
-TEST_F(NavCrowdTest, GrowsPastItsInitialCapacityKeepingEveryAgent) {
+TEST_F(CrowdSteering, GrowsPastItsInitialCapacityKeepingEveryAgent) {
     crowd.SetNavMesh(Bake(false));
     std::vector<NavAgentHandle> agents;
     for (int i = 0; i < 150; ++i)

@@ -17,7 +17,7 @@ using engine::Vector3;
 
 namespace {
 
-class NavMeshAgentTest : public EngineTest {
+class AgentWalking : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
@@ -39,7 +39,7 @@ protected:
 
 }  // namespace
 
-TEST_F(NavMeshAgentTest, WalksItsObjectAroundAnObstacleToTheDestination) {
+TEST_F(AgentWalking, WalksItsObjectAroundAnObstacleToTheDestination) {
     MakeNavTestBox("Tower", {0, 1, 0}, {2, 2, 3}, kObstacleLayer);
     ASSERT_TRUE(surface->BuildNavMesh());
     NavMeshAgent* agent = MakeAgent({-8, 0, 0});
@@ -63,7 +63,7 @@ TEST_F(NavMeshAgentTest, WalksItsObjectAroundAnObstacleToTheDestination) {
     EXPECT_LT(agent->remainingDistance(), 0.3f);
 }
 
-TEST_F(NavMeshAgentTest, TurnsTowardsItsMotionNoFasterThanItsAngularSpeed) {
+TEST_F(AgentWalking, TurnsTowardsItsMotionNoFasterThanItsAngularSpeed) {
     ASSERT_TRUE(surface->BuildNavMesh());
     NavMeshAgent* agent = MakeAgent({0, 0, 0});
     agent->angularSpeed = 90;
@@ -77,7 +77,7 @@ TEST_F(NavMeshAgentTest, TurnsTowardsItsMotionNoFasterThanItsAngularSpeed) {
     EXPECT_LT(engine::Vector3::Angle(agent->transform().forward(), {-1, 0, 0}), 5.0f);
 }
 
-TEST_F(NavMeshAgentTest, FollowsItsSpeedAndStandsStillAtTimeScaleZero) {
+TEST_F(AgentWalking, FollowsItsSpeedAndStandsStillAtTimeScaleZero) {
     ASSERT_TRUE(surface->BuildNavMesh());
     NavMeshAgent* agent = MakeAgent({-8, 0, 0});
     agent->speed = 1.5f;
@@ -94,7 +94,7 @@ TEST_F(NavMeshAgentTest, FollowsItsSpeedAndStandsStillAtTimeScaleZero) {
     EXPECT_GT(Where(agent).x, paused.x);
 }
 
-TEST_F(NavMeshAgentTest, StopsAndResumesTowardsTheSameDestination) {
+TEST_F(AgentWalking, StopsAndResumesTowardsTheSameDestination) {
     ASSERT_TRUE(surface->BuildNavMesh());
     NavMeshAgent* agent = MakeAgent({-8, 0, 0});
     ASSERT_TRUE(agent->SetDestination({8, 0, 0}));
@@ -111,7 +111,7 @@ TEST_F(NavMeshAgentTest, StopsAndResumesTowardsTheSameDestination) {
     EXPECT_TRUE(WalkUntilNear(agent, {8, 0, 0}));
 }
 
-TEST_F(NavMeshAgentTest, WarpPlacesItAtOnceAndRefusesPointsFarFromTheMesh) {
+TEST_F(AgentWalking, WarpPlacesItAtOnceAndRefusesPointsFarFromTheMesh) {
     ASSERT_TRUE(surface->BuildNavMesh());
     NavMeshAgent* agent = MakeAgent({-8, 0, 0});
     agent->baseOffset = 1;
@@ -125,7 +125,7 @@ TEST_F(NavMeshAgentTest, WarpPlacesItAtOnceAndRefusesPointsFarFromTheMesh) {
     EXPECT_NEAR(Where(agent).x, 5, 1e-3);
 }
 
-TEST_F(NavMeshAgentTest, MovingTheObjectFromScriptTeleportsTheAgent) {
+TEST_F(AgentWalking, MovingTheObjectFromScriptTeleportsTheAgent) {
     ASSERT_TRUE(surface->BuildNavMesh());
     NavMeshAgent* agent = MakeAgent({-8, 0, 0});
     ASSERT_TRUE(agent->SetDestination({8, 0, 0}));
@@ -141,7 +141,7 @@ TEST_F(NavMeshAgentTest, MovingTheObjectFromScriptTeleportsTheAgent) {
     EXPECT_EQ(Where(agent), Vector3(0, 0, 40));
 }
 
-TEST_F(NavMeshAgentTest, AgentsWaitingForTheFirstBakeArePlacedByIt) {
+TEST_F(AgentWalking, AgentsWaitingForTheFirstBakeArePlacedByIt) {
     NavMeshAgent* early = MakeAgent({-4, 0, 0});
     EXPECT_FALSE(early->isOnNavMesh());
     EXPECT_FALSE(early->SetDestination({4, 0, 0}));
@@ -159,7 +159,7 @@ TEST_F(NavMeshAgentTest, AgentsWaitingForTheFirstBakeArePlacedByIt) {
     EXPECT_TRUE(WalkUntilNear(early, {4, 0, 0}));
 }
 
-TEST_F(NavMeshAgentTest, LeavesTheCrowdWhenDisabledOrDestroyed) {
+TEST_F(AgentWalking, LeavesTheCrowdWhenDisabledOrDestroyed) {
     ASSERT_TRUE(surface->BuildNavMesh());
     NavMeshAgent* blocker = MakeAgent({0, 0, 0}, "Blocker");
     NavMeshAgent* walker = MakeAgent({-3, 0, 0});
@@ -180,7 +180,7 @@ TEST_F(NavMeshAgentTest, LeavesTheCrowdWhenDisabledOrDestroyed) {
     EXPECT_LT(widest, 0.1f) << "walked round an agent that was gone";
 }
 
-TEST_F(NavMeshAgentTest, AgentsSharingADestinationEndSideBySide) {
+TEST_F(AgentWalking, AgentsSharingADestinationEndSideBySide) {
     ASSERT_TRUE(surface->BuildNavMesh());
     NavMeshAgent* a = MakeAgent({-8, 0, -1}, "A");
     NavMeshAgent* b = MakeAgent({-8, 0, 1}, "B");

@@ -13,9 +13,9 @@ using engine::internal::NavSample;
 
 namespace {
 
-class NavMeshQueryTest : public ::testing::Test {
+class NavMeshQueries : public ::testing::Test {
 protected:
-    NavMeshQueryTest() {
+    NavMeshQueries() {
         NavTestSoup soup;
         soup.Floor(-10, 10, -5, 5);
         auto result = NavMeshBuilder::Build(soup.vertices, soup.indices, {}, soup.solids);
@@ -27,7 +27,7 @@ protected:
 
 }  // namespace
 
-TEST_F(NavMeshQueryTest, SamplePositionFindsTheNearestPointWithinReach) {
+TEST_F(NavMeshQueries, SamplePositionFindsTheNearestPointWithinReach) {
     NavSample hit;
     ASSERT_TRUE(query->SamplePosition({2, 0.8f, 1}, 1.0f, kAllAreas, hit));
     EXPECT_NEAR(hit.position.x, 2, 1e-3);
@@ -38,7 +38,7 @@ TEST_F(NavMeshQueryTest, SamplePositionFindsTheNearestPointWithinReach) {
     EXPECT_EQ(hit.mask, 1);
 }
 
-TEST_F(NavMeshQueryTest, SamplePositionSnapsAPointBesideTheMeshToItsEdge) {
+TEST_F(NavMeshQueries, SamplePositionSnapsAPointBesideTheMeshToItsEdge) {
     NavSample hit;
     ASSERT_TRUE(query->SamplePosition({0, 0, 6}, 2.0f, kAllAreas, hit));
     EXPECT_NEAR(hit.position.x, 0.0f, 1e-3);
@@ -46,7 +46,7 @@ TEST_F(NavMeshQueryTest, SamplePositionSnapsAPointBesideTheMeshToItsEdge) {
     EXPECT_NEAR(hit.distance, glm::distance(hit.position, glm::vec3(0, 0, 6)), 1e-4);
 }
 
-TEST_F(NavMeshQueryTest, SamplePositionMissesBeyondMaxDistance) {
+TEST_F(NavMeshQueries, SamplePositionMissesBeyondMaxDistance) {
     struct Case {
         glm::vec3 point;
         float maxDistance;
@@ -64,7 +64,7 @@ TEST_F(NavMeshQueryTest, SamplePositionMissesBeyondMaxDistance) {
     }
 }
 
-TEST_F(NavMeshQueryTest, SamplePositionSkipsAreasOutsideTheMask) {
+TEST_F(NavMeshQueries, SamplePositionSkipsAreasOutsideTheMask) {
     NavSample hit;
     EXPECT_FALSE(query->SamplePosition({0, 0.1f, 0}, 1.0f, 1 << 2, hit));
     EXPECT_TRUE(query->SamplePosition({0, 0.1f, 0}, 1.0f, 1 << 0, hit));

@@ -12,9 +12,9 @@ using engine::NavMesh;
 using engine::NavMeshHit;
 using engine::Vector3;
 
-using NavMeshSampleTest = EngineTest;
+using NavMeshSampling = EngineTest;
 
-TEST_F(NavMeshSampleTest, MissesEverythingBeforeAnyBake) {
+TEST_F(NavMeshSampling, MissesEverythingBeforeAnyBake) {
     NavMeshHit hit;
     EXPECT_FALSE(NavMesh::SamplePosition({0, 0, 0}, hit, 100.0f, NavMesh::AllAreas));
     EXPECT_FALSE(hit.hit);
@@ -22,7 +22,7 @@ TEST_F(NavMeshSampleTest, MissesEverythingBeforeAnyBake) {
     EXPECT_TRUE(std::isinf(hit.position.x));
 }
 
-TEST_F(NavMeshSampleTest, HitsWithinMaxDistanceAndMissesBeyond) {
+TEST_F(NavMeshSampling, HitsWithinMaxDistanceAndMissesBeyond) {
     MakeNavTestGround();
     auto* surface = engine::GameObject::Create("Level")->AddComponent<engine::NavMeshSurface>();
     ASSERT_TRUE(surface->BuildNavMesh());

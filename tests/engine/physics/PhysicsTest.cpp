@@ -34,7 +34,7 @@ public:
     }
 };
 
-class PhysicsTest : public EngineTest {
+class PhysicsScene : public EngineTest {
 protected:
     static int Layer(const char* name) { return Layers::NameToLayer(name); }
 
@@ -52,7 +52,7 @@ protected:
     }
 };
 
-TEST_F(PhysicsTest, RaycastHitsTheNearestColliderOnTheMaskedLayers) {
+TEST_F(PhysicsScene, RaycastHitsTheNearestColliderOnTheMaskedLayers) {
     auto* wall = Make<BoxCollider>("Wall", {0, 0, 5}, "Environment");
     auto* red = Make<CapsuleCollider>("Minion", {0, 0, 10}, "Red");
     RaycastHit hit;
@@ -71,13 +71,13 @@ TEST_F(PhysicsTest, RaycastHitsTheNearestColliderOnTheMaskedLayers) {
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, Vector3::forward(), 4, Layers::GetMask({"Environment", "Red"})));
 }
 
-TEST_F(PhysicsTest, DefaultMaskSkipsIgnoreRaycast) {
+TEST_F(PhysicsScene, DefaultMaskSkipsIgnoreRaycast) {
     Make<BoxCollider>("Hidden", {0, 0, 5}, "Ignore Raycast");
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, Vector3::forward()));
     EXPECT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::forward(), 100, Physics::AllLayers));
 }
 
-TEST_F(PhysicsTest, QueriesSeeTransformsAndFieldsChangedThisFrame) {
+TEST_F(PhysicsScene, QueriesSeeTransformsAndFieldsChangedThisFrame) {
     auto* box = Make<BoxCollider>("Box", {0, 0, 5});
     box->transform().SetPosition({0, 0, 20});
     box->size = {1, 1, 4};
@@ -92,7 +92,7 @@ TEST_F(PhysicsTest, QueriesSeeTransformsAndFieldsChangedThisFrame) {
     EXPECT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::forward(), 100, Physics::AllLayers));
 }
 
-TEST_F(PhysicsTest, ColliderOnAChildFollowsItsParentAndScale) {
+TEST_F(PhysicsScene, ColliderOnAChildFollowsItsParentAndScale) {
     GameObject* parent = GameObject::Create("Parent");
     GameObject* child = GameObject::Create("Child", &parent->transform());
     child->transform().SetLocalPosition({0, 0, 2});
@@ -108,7 +108,7 @@ TEST_F(PhysicsTest, ColliderOnAChildFollowsItsParentAndScale) {
     EXPECT_NEAR(b.size().x, 2, kTol);
 }
 
-TEST_F(PhysicsTest, SphereCastFindsOnlyTheMaskedTeam) {
+TEST_F(PhysicsScene, SphereCastFindsOnlyTheMaskedTeam) {
     Make<CapsuleCollider>("Ally", {0, 0, 3}, "Blue");
     auto* enemy = Make<CapsuleCollider>("Enemy", {0.7f, 0, 6}, "Red");
     RaycastHit hit;
@@ -120,7 +120,7 @@ TEST_F(PhysicsTest, SphereCastFindsOnlyTheMaskedTeam) {
     EXPECT_FALSE(Physics::SphereCast({0, 0, 0}, 0.5f, Vector3::forward(), hit, 5, Layers::GetMask({"Red"})));
 }
 
-TEST_F(PhysicsTest, OverlapSphereListsTouchingColliders) {
+TEST_F(PhysicsScene, OverlapSphereListsTouchingColliders) {
     auto* a = Make<SphereCollider>("A", {1, 0, 0}, "Red");
     Make<SphereCollider>("Far", {5, 0, 0}, "Red");
     auto* b = Make<BoxCollider>("B", {0, 0, -1}, "Blue");
@@ -135,7 +135,7 @@ struct MeshHitCase {
     Vector2 textureCoord;
 };
 
-class PhysicsMeshHit : public PhysicsTest, public ::testing::WithParamInterface<MeshHitCase> {};
+class PhysicsMeshHit : public PhysicsScene, public ::testing::WithParamInterface<MeshHitCase> {};
 
 TEST_P(PhysicsMeshHit, ReportsTheTextureCoordinateUnderTheRay) {
     const MeshHitCase& c = GetParam();
@@ -184,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, PhysicsMeshHit,
                                                        {0.75f, 0.75f}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(PhysicsTest, MeshColliderFromTriangleListsGivesTriangleAndTextureCoordinate) {
+TEST_F(PhysicsScene, MeshColliderFromTriangleListsGivesTriangleAndTextureCoordinate) {
     auto* mesh = Make<MeshCollider>("Ramp", {0, 0, 0});
     mesh->SetTriangles({{0, 0, 0}, {0, 0, 4}, {4, 0, 0}}, {0, 1, 2}, {{0, 0}, {0, 1}, {1, 0}});
     RaycastHit hit;
@@ -200,7 +200,7 @@ TEST_F(PhysicsTest, MeshColliderFromTriangleListsGivesTriangleAndTextureCoordina
     EXPECT_NEAR(hit.textureCoord.y, 0.125f, kTol);
 }
 
-TEST_F(PhysicsTest, BrokenTriangleListIsLoggedAndCollidesWithNothing) {
+TEST_F(PhysicsScene, BrokenTriangleListIsLoggedAndCollidesWithNothing) {
     auto* mesh = Make<MeshCollider>("Broken", {0, 0, 0});
     mesh->SetTriangles({{0, 0, 0}, {0, 0, 4}, {4, 0, 0}}, {0, 1, 3});
     EXPECT_FALSE(Physics::Raycast({1, 2, 1}, Vector3::down()));
@@ -210,7 +210,7 @@ TEST_F(PhysicsTest, BrokenTriangleListIsLoggedAndCollidesWithNothing) {
                      "with nothing"));
 }
 
-TEST_F(PhysicsTest, DisabledColliderAndInactiveObjectAreIgnored) {
+TEST_F(PhysicsScene, DisabledColliderAndInactiveObjectAreIgnored) {
     auto* box = Make<BoxCollider>("Box", {0, 0, 5});
     box->SetEnabled(false);
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, Vector3::forward()));
@@ -222,7 +222,7 @@ TEST_F(PhysicsTest, DisabledColliderAndInactiveObjectAreIgnored) {
     EXPECT_EQ(box->bounds().size(), Vector3::zero());
 }
 
-TEST_F(PhysicsTest, DestroyedObjectsColliderIsRemoved) {
+TEST_F(PhysicsScene, DestroyedObjectsColliderIsRemoved) {
     auto* box = Make<BoxCollider>("Box", {0, 0, 5});
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::forward(), hit));
@@ -237,10 +237,10 @@ TEST_F(PhysicsTest, DestroyedObjectsColliderIsRemoved) {
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, Vector3::forward()));
 }
 
-class PhysicsTriggers : public PhysicsTest {
+class PhysicsTriggers : public PhysicsScene {
 protected:
     void SetUp() override {
-        PhysicsTest::SetUp();
+        PhysicsScene::SetUp();
         ball = Make<SphereCollider>("Fireball", {0, 0, 0}, "RedInteracting");
         ball->isTrigger = true;
         ballProbe = ball->gameObject().AddComponent<TriggerProbe>();
@@ -345,7 +345,7 @@ TEST_F(PhysicsTriggers, RigidbodyMovesIntoTheTriggerAndItsObjectHearsChildCollid
     EXPECT_EQ(ballProbe->entered[0]->attachedRigidbody(), rb);
 }
 
-TEST_F(PhysicsTest, CollidersOfOneBodyNeverTriggerEachOther) {
+TEST_F(PhysicsScene, CollidersOfOneBodyNeverTriggerEachOther) {
     GameObject* hero = GameObject::Create("Hero");
     hero->AddComponent<Rigidbody>();
     auto* probe = hero->AddComponent<TriggerProbe>();
@@ -360,7 +360,7 @@ TEST_F(PhysicsTest, CollidersOfOneBodyNeverTriggerEachOther) {
     EXPECT_TRUE(auraProbe->entered.empty());
 }
 
-TEST_F(PhysicsTest, RigidbodyAngularVelocityTurnsAboutWorldAxes) {
+TEST_F(PhysicsScene, RigidbodyAngularVelocityTurnsAboutWorldAxes) {
     auto* rb = GameObject::Create("Spinner")->AddComponent<Rigidbody>();
     rb->angularVelocity = {0, Mathf::PI / 2, 0};
     Frames(60);
@@ -372,7 +372,7 @@ TEST_F(PhysicsTest, RigidbodyAngularVelocityTurnsAboutWorldAxes) {
     EXPECT_NEAR(rb->transform().forward().z, f.z, 1e-6f);
 }
 
-TEST_F(PhysicsTest, NoTimePassesNoStepsNoMotion) {
+TEST_F(PhysicsScene, NoTimePassesNoStepsNoMotion) {
     auto* rb = GameObject::Create("Still")->AddComponent<Rigidbody>();
     rb->velocity = {1, 0, 0};
     Time::SetTimeScale(0);
@@ -380,7 +380,7 @@ TEST_F(PhysicsTest, NoTimePassesNoStepsNoMotion) {
     EXPECT_EQ(rb->transform().position(), Vector3::zero());
 }
 
-class PhysicsSceneFiles : public PhysicsTest {
+class PhysicsSceneFiles : public PhysicsScene {
 protected:
     ApplicationOptions Options() override {
         dir = std::filesystem::temp_directory_path() / ("lanesiege-physics-" + std::to_string(::getpid()));
@@ -392,7 +392,7 @@ protected:
         return o;
     }
     void TearDown() override {
-        PhysicsTest::TearDown();
+        PhysicsScene::TearDown();
         std::filesystem::remove_all(dir);
     }
     bool Load(const std::string& text) {

@@ -10,7 +10,7 @@
 namespace engine::internal {
 namespace {
 
-class TextLayoutTest : public ::testing::Test {
+class TextLayout : public ::testing::Test {
 protected:
     void SetUp() override {
         font_ = Font::Default();
@@ -32,7 +32,7 @@ protected:
     Font* font_ = nullptr;
 };
 
-TEST_F(TextLayoutTest, LongTextWrapsInsideTheRectangle) {
+TEST_F(TextLayout, LongTextWrapsInsideTheRectangle) {
     TextStyle style;
     style.fontSize = 20;
     auto r = Layout("the quick brown fox jumps over the lazy dog", {150, 300}, style);
@@ -45,7 +45,7 @@ TEST_F(TextLayoutTest, LongTextWrapsInsideTheRectangle) {
     EXPECT_GT(Max(r).y, 320.0f - 20.0f);
 }
 
-TEST_F(TextLayoutTest, WithoutWrappingTextRunsPastTheRectangle) {
+TEST_F(TextLayout, WithoutWrappingTextRunsPastTheRectangle) {
     TextStyle style;
     style.fontSize = 20;
     style.wrap = false;
@@ -54,7 +54,7 @@ TEST_F(TextLayoutTest, WithoutWrappingTextRunsPastTheRectangle) {
     EXPECT_GT(Max(r).x, 160.0f);
 }
 
-TEST_F(TextLayoutTest, AWordLongerThanTheLineIsBrokenInside) {
+TEST_F(TextLayout, AWordLongerThanTheLineIsBrokenInside) {
     TextStyle style;
     style.fontSize = 20;
     auto r = Layout("abcdefghijklmnopqrstuvwxyz", {60, 300}, style);
@@ -62,7 +62,7 @@ TEST_F(TextLayoutTest, AWordLongerThanTheLineIsBrokenInside) {
     EXPECT_LE(Max(r).x, 70.0f + 1.0f);
 }
 
-TEST_F(TextLayoutTest, NewlinesStartNewLines) {
+TEST_F(TextLayout, NewlinesStartNewLines) {
     TextStyle style;
     style.fontSize = 16;
     EXPECT_EQ(Layout("one\ntwo\n\nfour", {400, 300}, style).lineCount, 4);
@@ -73,7 +73,7 @@ struct AnchorCase {
     int column, row;  // 0 left/upper, 1 centre/middle, 2 right/lower
 };
 
-TEST_F(TextLayoutTest, AlignmentPlacesTheTextInTheRectangle) {
+TEST_F(TextLayout, AlignmentPlacesTheTextInTheRectangle) {
     const glm::vec2 size{300, 200};
     const AnchorCase cases[] = {{TextAlignment::UpperLeft, 0, 0},    {TextAlignment::UpperCenter, 1, 0},
                                 {TextAlignment::UpperRight, 2, 0},   {TextAlignment::MiddleLeft, 0, 1},
@@ -97,7 +97,7 @@ TEST_F(TextLayoutTest, AlignmentPlacesTheTextInTheRectangle) {
     }
 }
 
-TEST_F(TextLayoutTest, GlyphsTakeTheColourOfTheirRun) {
+TEST_F(TextLayout, GlyphsTakeTheColourOfTheirRun) {
     TextStyle style;
     auto runs = ParseRichText("ab<color=#FF0000>cd</color>");
     auto r = LayoutText(*font_, runs, {0, 0}, {200, 50}, style);
@@ -107,7 +107,7 @@ TEST_F(TextLayoutTest, GlyphsTakeTheColourOfTheirRun) {
     EXPECT_LT(r.quads[1].max.x, r.quads[2].max.x);
 }
 
-TEST_F(TextLayoutTest, TransparentCharactersKeepTheirPlace) {
+TEST_F(TextLayout, TransparentCharactersKeepTheirPlace) {
     TextStyle style;
     auto typed =
         LayoutText(*font_, ParseRichText("Hel<color=#00000000>lo</color>"), {0, 0}, {300, 50}, style);
@@ -116,7 +116,7 @@ TEST_F(TextLayoutTest, TransparentCharactersKeepTheirPlace) {
     for (size_t i = 0; i < full.quads.size(); ++i) EXPECT_EQ(typed.quads[i].min, full.quads[i].min);
 }
 
-TEST_F(TextLayoutTest, SizeScalesWithFontSizeAndNotWithPixelDensity) {
+TEST_F(TextLayout, SizeScalesWithFontSizeAndNotWithPixelDensity) {
     TextStyle small, big;
     small.fontSize = 20;
     big.fontSize = 40;

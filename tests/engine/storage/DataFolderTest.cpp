@@ -35,12 +35,12 @@ private:
     std::optional<std::string> old_;
 };
 
-class DataFolderTest : public ::testing::Test {
+class DataFolderChoice : public ::testing::Test {
 protected:
     storage_test::TempFolder temp;
 };
 
-TEST_F(DataFolderTest, ChoosesTheFolderByOverrideThenXdgDataHomeThenHome) {
+TEST_F(DataFolderChoice, ChoosesTheFolderByOverrideThenXdgDataHomeThenHome) {
     struct Case {
         const char* name;
         std::optional<std::string> xdg;
@@ -65,7 +65,7 @@ TEST_F(DataFolderTest, ChoosesTheFolderByOverrideThenXdgDataHomeThenHome) {
     }
 }
 
-TEST_F(DataFolderTest, ARelativeOverrideBecomesAbsolute) {
+TEST_F(DataFolderChoice, ARelativeOverrideBecomesAbsolute) {
     fs::path previous = fs::current_path();
     fs::current_path(temp.path());
     fs::path folder = DataFolder::Resolve("saves/./one");
@@ -74,7 +74,7 @@ TEST_F(DataFolderTest, ARelativeOverrideBecomesAbsolute) {
     EXPECT_TRUE(fs::is_directory(folder));
 }
 
-TEST_F(DataFolderTest, AFileInTheWayIsAnErrorNamingTheFolder) {
+TEST_F(DataFolderChoice, AFileInTheWayIsAnErrorNamingTheFolder) {
     std::ofstream(temp / "taken") << "x";
     try {
         DataFolder::Resolve(temp / "taken");

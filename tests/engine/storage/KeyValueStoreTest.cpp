@@ -27,7 +27,7 @@ using storage_test::FaultyVfs;
 using storage_test::TempFolder;
 namespace fs = std::filesystem;
 
-class KeyValueStoreTest : public ::testing::Test {
+class StoredValues : public ::testing::Test {
 protected:
     TempFolder folder;
     LogCapture log;
@@ -38,7 +38,7 @@ protected:
     }
 };
 
-TEST_F(KeyValueStoreTest, AFreshStoreHasNoKeysAndReturnsDefaults) {
+TEST_F(StoredValues, AFreshStoreHasNoKeysAndReturnsDefaults) {
     KeyValueStore store(folder.path());
     EXPECT_TRUE(store.IsPersistent());
     EXPECT_EQ(store.file(), folder / "prefs.sqlite");
@@ -49,7 +49,7 @@ TEST_F(KeyValueStoreTest, AFreshStoreHasNoKeysAndReturnsDefaults) {
     EXPECT_EQ(store.GetString("name", "none"), "none");
 }
 
-TEST_F(KeyValueStoreTest, IntsSurviveReopeningTheFile) {
+TEST_F(StoredValues, IntsSurviveReopeningTheFile) {
     const int values[] = {0, 1, -1, 42, INT_MAX, INT_MIN};
     {
         KeyValueStore store(folder.path());
@@ -63,7 +63,7 @@ TEST_F(KeyValueStoreTest, IntsSurviveReopeningTheFile) {
     }
 }
 
-TEST_F(KeyValueStoreTest, FloatsSurviveReopeningTheFileBitForBit) {
+TEST_F(StoredValues, FloatsSurviveReopeningTheFileBitForBit) {
     const float values[] = {0.0f,
                             -0.0f,
                             0.1f,
@@ -89,7 +89,7 @@ TEST_F(KeyValueStoreTest, FloatsSurviveReopeningTheFileBitForBit) {
     EXPECT_TRUE(std::isnan(store.GetFloat("nan", 1.0f)));
 }
 
-TEST_F(KeyValueStoreTest, StringsSurviveReopeningTheFileByteForByte) {
+TEST_F(StoredValues, StringsSurviveReopeningTheFileByteForByte) {
     const std::string values[] = {"",
                                   "Level 3",
                                   "naïve ✓",
@@ -109,7 +109,7 @@ TEST_F(KeyValueStoreTest, StringsSurviveReopeningTheFileByteForByte) {
     }
 }
 
-TEST_F(KeyValueStoreTest, KeysThatLookLikeSqlAreStoredAsPlainText) {
+TEST_F(StoredValues, KeysThatLookLikeSqlAreStoredAsPlainText) {
     const std::string keys[] = {
         "'; DROP TABLE prefs; --",   "\"quoted\"", "a%b_c", "", std::string("k\0ey", 4),
         "BALANCE_CurrencyType_Coins"};
@@ -124,7 +124,7 @@ TEST_F(KeyValueStoreTest, KeysThatLookLikeSqlAreStoredAsPlainText) {
     EXPECT_FALSE(store.HasKey("k"));
 }
 
-TEST_F(KeyValueStoreTest, AValueReadAsAnotherTypeGivesTheDefault) {
+TEST_F(StoredValues, AValueReadAsAnotherTypeGivesTheDefault) {
     KeyValueStore store(folder.path());
     store.SetInt("i", 3);
     store.SetFloat("f", 2.5f);
@@ -138,7 +138,7 @@ TEST_F(KeyValueStoreTest, AValueReadAsAnotherTypeGivesTheDefault) {
     EXPECT_TRUE(store.HasKey("i") && store.HasKey("f") && store.HasKey("s"));
 }
 
-TEST_F(KeyValueStoreTest, SettingAKeyWithAnotherTypeReplacesItsTypeOnDisk) {
+TEST_F(StoredValues, SettingAKeyWithAnotherTypeReplacesItsTypeOnDisk) {
     {
         KeyValueStore store(folder.path());
         store.SetInt("k", 5);
@@ -149,7 +149,7 @@ TEST_F(KeyValueStoreTest, SettingAKeyWithAnotherTypeReplacesItsTypeOnDisk) {
     EXPECT_EQ(store.GetString("k"), "five");
 }
 
-TEST_F(KeyValueStoreTest, OverwritingKeepsOnlyTheLastValue) {
+TEST_F(StoredValues, OverwritingKeepsOnlyTheLastValue) {
     {
         KeyValueStore store(folder.path());
         for (int i = 0; i < 10; ++i) store.SetInt("LAST_UNLOCKED_INDEX", i);
@@ -158,7 +158,7 @@ TEST_F(KeyValueStoreTest, OverwritingKeepsOnlyTheLastValue) {
     EXPECT_EQ(store.GetInt("LAST_UNLOCKED_INDEX"), 9);
 }
 
-TEST_F(KeyValueStoreTest, DeleteKeyRemovesOneKeyForGood) {
+TEST_F(StoredValues, DeleteKeyRemovesOneKeyForGood) {
     {
         KeyValueStore store(folder.path());
         store.SetInt("keep", 1);
@@ -173,7 +173,7 @@ TEST_F(KeyValueStoreTest, DeleteKeyRemovesOneKeyForGood) {
     EXPECT_EQ(store.GetInt("keep"), 1);
 }
 
-TEST_F(KeyValueStoreTest, DeleteAllRemovesEveryKeyForGood) {
+TEST_F(StoredValues, DeleteAllRemovesEveryKeyForGood) {
     {
         KeyValueStore store(folder.path());
         store.SetInt("a", 1);
@@ -188,7 +188,7 @@ TEST_F(KeyValueStoreTest, DeleteAllRemovesEveryKeyForGood) {
     EXPECT_EQ(store.GetInt("after"), 4);
 }
 
-TEST_F(KeyValueStoreTest, TwoStoresOnOneFolderSeeEachOthersWritesAfterReopening) {
+TEST_F(StoredValues, TwoStoresOnOneFolderSeeEachOthersWritesAfterReopening) {
     KeyValueStore first(folder.path());
     {
         KeyValueStore second(folder.path());

@@ -13,14 +13,14 @@ using engine::LogCapture;
 using engine::LogLevel;
 using engine::PlayerPrefs;
 
-class PlayerPrefsTest : public ::testing::Test {
+class PlayerPrefsForwarding : public ::testing::Test {
 protected:
     void TearDown() override { PlayerPrefs::SetStore(nullptr); }
     storage_test::TempFolder folder;
     LogCapture log;
 };
 
-TEST_F(PlayerPrefsTest, ForwardsEveryCallToTheAttachedStore) {
+TEST_F(PlayerPrefsForwarding, ForwardsEveryCallToTheAttachedStore) {
     KeyValueStore store(folder.path());
     PlayerPrefs::SetStore(&store);
     PlayerPrefs::SetInt("PlayerLastSelectedHeroIndex", 2);
@@ -39,7 +39,7 @@ TEST_F(PlayerPrefsTest, ForwardsEveryCallToTheAttachedStore) {
     EXPECT_TRUE(log.Lines().empty());
 }
 
-TEST_F(PlayerPrefsTest, WithoutAStoreReadsGiveDefaultsAndEachCallLogsAnError) {
+TEST_F(PlayerPrefsForwarding, WithoutAStoreReadsGiveDefaultsAndEachCallLogsAnError) {
     PlayerPrefs::SetStore(nullptr);
     PlayerPrefs::SetInt("k", 1);
     EXPECT_FALSE(PlayerPrefs::HasKey("k"));

@@ -16,7 +16,7 @@ using engine::LogLevel;
 using engine::PublisherSdk;
 using Kind = engine::PublisherSdk::NoticeKind;
 
-class PublisherSdkTest : public ::testing::Test {
+class PublisherNotices : public ::testing::Test {
 protected:
     storage_test::TempFolder folder;
     LogCapture log;
@@ -24,7 +24,7 @@ protected:
     PublisherSdk sdk{store};
 };
 
-TEST_F(PublisherSdkTest, ReadyListenersFireOnTheFirstTickAfterInitializeAndNeverInsideIt) {
+TEST_F(PublisherNotices, ReadyListenersFireOnTheFirstTickAfterInitializeAndNeverInsideIt) {
     int calls = 0;
     sdk.AddReadyListener([&] { ++calls; });
     sdk.Tick();
@@ -40,7 +40,7 @@ TEST_F(PublisherSdkTest, ReadyListenersFireOnTheFirstTickAfterInitializeAndNever
     EXPECT_EQ(calls, 1);
 }
 
-TEST_F(PublisherSdkTest, AListenerAddedWhenReadyOrDuringACallbackFiresOnceOnTheNextTick) {
+TEST_F(PublisherNotices, AListenerAddedWhenReadyOrDuringACallbackFiresOnceOnTheNextTick) {
     std::vector<std::string> calls;
     sdk.AddReadyListener([&] {
         calls.push_back("first");
@@ -55,7 +55,7 @@ TEST_F(PublisherSdkTest, AListenerAddedWhenReadyOrDuringACallbackFiresOnceOnTheN
     EXPECT_EQ(calls, (std::vector<std::string>{"first", "added inside", "added later"}));
 }
 
-TEST_F(PublisherSdkTest, InitializingTwiceWarnsAndChangesNothing) {
+TEST_F(PublisherNotices, InitializingTwiceWarnsAndChangesNothing) {
     int calls = 0;
     sdk.AddReadyListener([&] { ++calls; });
     sdk.Initialize();
@@ -65,7 +65,7 @@ TEST_F(PublisherSdkTest, InitializingTwiceWarnsAndChangesNothing) {
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "PublisherSdk: Initialize called again; ignored"));
 }
 
-TEST_F(PublisherSdkTest, LevelNoticesAreLoggedAndRecordedInOrder) {
+TEST_F(PublisherNotices, LevelNoticesAreLoggedAndRecordedInOrder) {
     const auto before = std::chrono::duration_cast<std::chrono::milliseconds>(
                             std::chrono::system_clock::now().time_since_epoch())
                             .count();
@@ -97,7 +97,7 @@ TEST_F(PublisherSdkTest, LevelNoticesAreLoggedAndRecordedInOrder) {
     }
 }
 
-TEST_F(PublisherSdkTest, RecordedNoticesShareTheStoreFileAndLeaveItsKeysAlone) {
+TEST_F(PublisherNotices, RecordedNoticesShareTheStoreFileAndLeaveItsKeysAlone) {
     store.SetInt("LAST_UNLOCKED_INDEX", 2);
     sdk.LevelCompleted(2);
     store.DeleteAll();

@@ -91,7 +91,7 @@ TEST(VectorMathExtender, ReduceMagnitudeByUnitsKeepsTheDirectionAndTheFloor) {
 }
 
 namespace {
-class SpaceTest : public EngineTest {
+class SpaceConversion : public EngineTest {
 protected:
     void Restart(int w, int h) {
         app.reset();
@@ -107,7 +107,7 @@ struct FakeScaler {
 };
 }  // namespace
 
-TEST_F(SpaceTest, ScreenPixelsMapToCanvasUnitsAroundTheCentreAndBack) {
+TEST_F(SpaceConversion, ScreenPixelsMapToCanvasUnitsAroundTheCentreAndBack) {
     struct Case {
         int w, h;
         float refHeight;
@@ -133,7 +133,7 @@ TEST_F(SpaceTest, ScreenPixelsMapToCanvasUnitsAroundTheCentreAndBack) {
     }
 }
 
-TEST_F(SpaceTest, ConversionsFailBeforeStandardisationAndTheFactorStaysUntilTheNext) {
+TEST_F(SpaceConversion, ConversionsFailBeforeStandardisationAndTheFactorStaysUntilTheNext) {
     try {
         SpaceExtender::ConvertMouseSpaceToUISpace(Vector2(1, 1));
         FAIL() << "expected a failure";

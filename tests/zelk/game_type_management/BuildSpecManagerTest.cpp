@@ -10,7 +10,7 @@ using ZELK::BuildSpecManager;
 using BuildType = ZELK::BuildSpecManager::BuildType;
 
 namespace {
-class BuildSpecTest : public EngineTest {
+class BuildSpec : public EngineTest {
 protected:
     void Restart(int w, int h) {
         app.reset();
@@ -58,7 +58,7 @@ void ExpectRow(const FlagRow& got, const FlagRow& want, const std::string& what)
 }
 }  // namespace
 
-TEST_F(BuildSpecTest, BuildTypeAndScreenDecideTheFlags) {
+TEST_F(BuildSpec, BuildTypeAndScreenDecideTheFlags) {
     const FlagRow production{true, false, 0, false, false, false, false};
     const FlagRow qa{true, false, 5000, true, true, true, false};
     const FlagRow creative0{false, true, 5000, true, true, false, true};
@@ -101,7 +101,7 @@ TEST_F(BuildSpecTest, BuildTypeAndScreenDecideTheFlags) {
     }
 }
 
-TEST_F(BuildSpecTest, WithoutAManagerTheFlagsReadThePlainDefaults) {
+TEST_F(BuildSpec, WithoutAManagerTheFlagsReadThePlainDefaults) {
     ExpectRow(ReadFlags(), {true, false, 500, false, false, false, false}, "no manager");
     EXPECT_EQ(BuildSpecManager::instance(), nullptr);
     BuildSpecManager* m = Place(BuildType::QA);
@@ -110,7 +110,7 @@ TEST_F(BuildSpecTest, WithoutAManagerTheFlagsReadThePlainDefaults) {
     EXPECT_EQ(BuildSpecManager::initialCoinBonus(), 500) << "a destroyed manager is no manager";
 }
 
-TEST_F(BuildSpecTest, TheFirstManagerSurvivesSceneLoadsAndALaterCopyRemovesItself) {
+TEST_F(BuildSpec, TheFirstManagerSurvivesSceneLoadsAndALaterCopyRemovesItself) {
     Ref<BuildSpecManager> kept(Place(BuildType::QA));
     ASSERT_TRUE(SceneManager::LoadSceneFileNow("scenes/main_1.json"));
     EXPECT_TRUE(kept);
@@ -122,7 +122,7 @@ TEST_F(BuildSpecTest, TheFirstManagerSurvivesSceneLoadsAndALaterCopyRemovesItsel
     EXPECT_EQ(BuildSpecManager::initialCoinBonus(), 5000);
 }
 
-TEST_F(BuildSpecTest, ManagerDetachesFromItsParentToSurvive) {
+TEST_F(BuildSpec, ManagerDetachesFromItsParentToSurvive) {
     GameObject* parent = GameObject::Create("Managers");
     GameObject* go = GameObject::Create("Build Spec", &parent->transform());
     go->SetActive(false);
@@ -134,7 +134,7 @@ TEST_F(BuildSpecTest, ManagerDetachesFromItsParentToSurvive) {
     EXPECT_TRUE(ref);
 }
 
-TEST_F(BuildSpecTest, UIToggleButtonFlipsTheSwitch) {
+TEST_F(BuildSpec, UIToggleButtonFlipsTheSwitch) {
     BuildSpecManager* m = Place(BuildType::CREATIVE_0);
     EXPECT_FALSE(BuildSpecManager::uiDisabled());
     m->OnUIToggleButton();

@@ -34,7 +34,7 @@ std::string Text(const char* what, Vector2 v) {
 }
 
 // A scripted pointer on a 1080 x 1920 screen; each frame runs exactly one physics step.
-class PointerTest : public EngineTest {
+class PointerInput : public EngineTest {
 protected:
     ApplicationOptions Options() override {
         ApplicationOptions o;
@@ -55,7 +55,7 @@ protected:
 };
 
 // Writes every event of a reporter as one line, e.g. "start(100,100)".
-class DragInput : public PointerTest {
+class DragInput : public PointerInput {
 protected:
     DragReporter* NewReporter(float defPixCount = 15) {
         auto* r = GameObject::Create("Reporter")->AddComponent<DragReporter>();
@@ -288,7 +288,7 @@ TEST_F(TriggerArea, AnUnconfirmedPressThatLeavesTheAreaIsATap) {
 }
 
 namespace {
-class Swipes : public PointerTest {
+class Swipes : public PointerInput {
 protected:
     InputManager* NewRecogniser() {
         auto* m = GameObject::Create("Swipes")->AddComponent<InputManager>();
@@ -375,7 +375,7 @@ public:
 };
 }  // namespace
 
-TEST_F(PointerTest, TheDefaultCoreReadsTheEnginePointerForEachButton) {
+TEST_F(PointerInput, TheDefaultCoreReadsTheEnginePointerForEachButton) {
     Hold(10, 20);
     EXPECT_TRUE(InputWrapper::IsDown());
     EXPECT_TRUE(InputWrapper::IsActive());
@@ -390,7 +390,7 @@ TEST_F(PointerTest, TheDefaultCoreReadsTheEnginePointerForEachButton) {
     EXPECT_FALSE(InputWrapper::GetMouseButton(0));
 }
 
-TEST_F(PointerTest, AReplacedCoreAnswersEveryQuestion) {
+TEST_F(PointerInput, AReplacedCoreAnswersEveryQuestion) {
     auto core = std::make_shared<FakeCore>();
     core->active = true;
     InputWrapper::SetCore(core);

@@ -16,7 +16,7 @@ using ::testing::UnorderedElementsAre;
 using ZELK::ChancedList;
 
 namespace {
-class ChancedListTest : public EngineTest {
+class ChancedDraws : public EngineTest {
 protected:
     static ChancedList<std::string> Make(const std::vector<std::pair<std::string, float>>& entries) {
         ChancedList<std::string> list;
@@ -26,7 +26,7 @@ protected:
 };
 }  // namespace
 
-TEST_F(ChancedListTest, PlainRollsFollowTheWeights) {
+TEST_F(ChancedDraws, PlainRollsFollowTheWeights) {
     auto list = Make({{"a", 1}, {"b", 2}, {"c", 1}});
     std::map<std::string, int> counts;
     const int draws = 40000;
@@ -37,7 +37,7 @@ TEST_F(ChancedListTest, PlainRollsFollowTheWeights) {
     EXPECT_THAT(list.chances, ElementsAre(1, 2, 1)) << "a negative multiplier leaves the weights alone";
 }
 
-TEST_F(ChancedListTest, ThreeOneShotDrawsDealEveryItemOnceInVaryingOrder) {
+TEST_F(ChancedDraws, ThreeOneShotDrawsDealEveryItemOnceInVaryingOrder) {
     std::map<std::string, int> firstDealt;
     for (uint32_t seed = 1; seed <= 300; ++seed) {
         Random::InitState(seed);
@@ -52,7 +52,7 @@ TEST_F(ChancedListTest, ThreeOneShotDrawsDealEveryItemOnceInVaryingOrder) {
     for (const char* item : {"a", "b", "c"}) EXPECT_NEAR(firstDealt[item] / 300.0f, 1 / 3.0f, 0.08f) << item;
 }
 
-TEST_F(ChancedListTest, AZeroWeightItemWaitsUntilItIsTheOnlyOneLeft) {
+TEST_F(ChancedDraws, AZeroWeightItemWaitsUntilItIsTheOnlyOneLeft) {
     for (uint32_t seed = 1; seed <= 100; ++seed) {
         Random::InitState(seed);
         auto list = Make({{"a", 1}, {"zero", 0}, {"c", 1}});
@@ -65,12 +65,12 @@ TEST_F(ChancedListTest, AZeroWeightItemWaitsUntilItIsTheOnlyOneLeft) {
     EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
 }
 
-TEST_F(ChancedListTest, AllWeightsZeroAlwaysGiveTheFirstItem) {
+TEST_F(ChancedDraws, AllWeightsZeroAlwaysGiveTheFirstItem) {
     auto list = Make({{"first", 0}, {"second", 0}, {"third", 0}});
     for (int i = 0; i < 50; ++i) EXPECT_EQ(list.Roll(-1), "first");
 }
 
-TEST_F(ChancedListTest, AnEmptyListFallsThroughOnEveryDrawAndGivesTheDefault) {
+TEST_F(ChancedDraws, AnEmptyListFallsThroughOnEveryDrawAndGivesTheDefault) {
     ChancedList<std::string> names;
     ChancedList<int> numbers;
     ChancedList<const int*> objects;
@@ -83,7 +83,7 @@ TEST_F(ChancedListTest, AnEmptyListFallsThroughOnEveryDrawAndGivesTheDefault) {
     EXPECT_EQ(numbers.Count(), 0);
 }
 
-TEST_F(ChancedListTest, ThePlainDrawScalesTheDrawnWeightByAMultiplierOfZeroOrMore) {
+TEST_F(ChancedDraws, ThePlainDrawScalesTheDrawnWeightByAMultiplierOfZeroOrMore) {
     struct Case {
         float multiplier;
         float after;
@@ -96,7 +96,7 @@ TEST_F(ChancedListTest, ThePlainDrawScalesTheDrawnWeightByAMultiplierOfZeroOrMor
     }
 }
 
-TEST_F(ChancedListTest, RollZeroMakesTheOtherItemCertainFromThenOn) {
+TEST_F(ChancedDraws, RollZeroMakesTheOtherItemCertainFromThenOn) {
     for (uint32_t seed = 1; seed <= 20; ++seed) {
         Random::InitState(seed);
         auto list = Make({{"a", 1}, {"b", 1}});
@@ -107,7 +107,7 @@ TEST_F(ChancedListTest, RollZeroMakesTheOtherItemCertainFromThenOn) {
     }
 }
 
-TEST_F(ChancedListTest, ResetChanceForAnAbsentItemLogsAndChangesNothing) {
+TEST_F(ChancedDraws, ResetChanceForAnAbsentItemLogsAndChangesNothing) {
     auto list = Make({{"a", 1}, {"b", 2}});
     list.ResetChanceFor("missing", 5);
     EXPECT_THAT(log.Texts(LogLevel::Error), ElementsAre("Item not found"));
@@ -116,7 +116,7 @@ TEST_F(ChancedListTest, ResetChanceForAnAbsentItemLogsAndChangesNothing) {
     EXPECT_THAT(list.chances, ElementsAre(1, 0.25f));
 }
 
-TEST_F(ChancedListTest, AnItemAddedTwiceHasTwoEntriesAndLookupsActOnTheFirst) {
+TEST_F(ChancedDraws, AnItemAddedTwiceHasTwoEntriesAndLookupsActOnTheFirst) {
     auto list = Make({{"twice", 1}, {"other", 4}, {"twice", 2}});
     EXPECT_EQ(list.Count(), 3);
     EXPECT_FLOAT_EQ(list.GetChanceFor("twice"), 1);
@@ -127,12 +127,12 @@ TEST_F(ChancedListTest, AnItemAddedTwiceHasTwoEntriesAndLookupsActOnTheFirst) {
     EXPECT_TRUE(list.chances.empty());
 }
 
-TEST_F(ChancedListTest, AskingTheChanceOfAnAbsentItemIsAnIndexError) {
+TEST_F(ChancedDraws, AskingTheChanceOfAnAbsentItemIsAnIndexError) {
     auto list = Make({{"a", 1}});
     EXPECT_THROW(list.GetChanceFor("missing"), std::out_of_range);
 }
 
-TEST_F(ChancedListTest, ObjectsCompareByIdentity) {
+TEST_F(ChancedDraws, ObjectsCompareByIdentity) {
     int first = 5, second = 5;
     ChancedList<int*> list;
     list.Add(&first, 1);

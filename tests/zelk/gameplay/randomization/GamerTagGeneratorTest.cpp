@@ -65,10 +65,10 @@ std::optional<int> PatternOf(std::string_view tag) {
 }
 }  // namespace
 
-class GamerTagGeneratorTest : public EngineTest {};
+class GamerTags : public EngineTest {};
 
 // The number is matched as 0 to 99 without leading zeros.
-TEST_F(GamerTagGeneratorTest, EveryTagIsOneOfTheFivePatternsWithoutBlanks) {
+TEST_F(GamerTags, EveryTagIsOneOfTheFivePatternsWithoutBlanks) {
     std::map<int, int> patterns;
     for (int i = 0; i < 3000; ++i) {
         std::string tag = GamerTagGenerator::GenerateGamerTag();
@@ -81,7 +81,7 @@ TEST_F(GamerTagGeneratorTest, EveryTagIsOneOfTheFivePatternsWithoutBlanks) {
     for (auto [pattern, count] : patterns) EXPECT_GT(count, 400) << "pattern " << pattern;
 }
 
-TEST_F(GamerTagGeneratorTest, SneakyKeepsItsCapitalAndTurnsEachSmallVowelIndependently) {
+TEST_F(GamerTags, SneakyKeepsItsCapitalAndTurnsEachSmallVowelIndependently) {
     std::set<std::string> forms;
     for (int i = 0; i < 6000; ++i) {
         std::string tag = GamerTagGenerator::GenerateGamerTag();
@@ -91,12 +91,12 @@ TEST_F(GamerTagGeneratorTest, SneakyKeepsItsCapitalAndTurnsEachSmallVowelIndepen
     EXPECT_EQ(forms, (std::set<std::string>{"Sneaky", "Sn3aky", "Sne4ky", "Sn34ky"}));
 }
 
-TEST_F(GamerTagGeneratorTest, EachTagIsLogged) {
+TEST_F(GamerTags, EachTagIsLogged) {
     std::string tag = GamerTagGenerator::GenerateGamerTag();
     EXPECT_THAT(log.Texts(LogLevel::Info), ::testing::ElementsAre("Generated Gamer Tag: " + tag));
 }
 
-TEST_F(GamerTagGeneratorTest, TheSameSeedGivesTheSameTags) {
+TEST_F(GamerTags, TheSameSeedGivesTheSameTags) {
     auto run = [] {
         Random::InitState(77);
         std::vector<std::string> tags;

@@ -19,7 +19,7 @@ struct EnablePosition : Component {
     void OnEnable() override { seen.push_back(transform().position()); }
 };
 
-class PoolTest : public EngineTest {
+class Pooling : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
@@ -31,7 +31,7 @@ protected:
 };
 }  // namespace
 
-TEST_F(PoolTest, CopiesAreReusedLastReleasedFirstAndCountTheirUses) {
+TEST_F(Pooling, CopiesAreReusedLastReleasedFirstAndCountTheirUses) {
     GameObject* a = Pool::Instantiate(*original, nullptr);
     GameObject* b = Pool::Instantiate(*original, nullptr);
     ASSERT_NE(a, b);
@@ -57,7 +57,7 @@ TEST_F(PoolTest, CopiesAreReusedLastReleasedFirstAndCountTheirUses) {
     EXPECT_EQ(Pool::poolCount(), 2);
 }
 
-TEST_F(PoolTest, CopyGoesUnderTheKeeperOrTheParentAtTheWorldPlacementAsked) {
+TEST_F(Pooling, CopyGoesUnderTheKeeperOrTheParentAtTheWorldPlacementAsked) {
     GameObject* kept = Pool::Instantiate(*original, Vector3(1, 2, 3), Quaternion::Euler(0, 90, 0), nullptr);
     ASSERT_NE(kept->transform().parent(), nullptr);
     EXPECT_EQ(kept->transform().parent()->gameObject().name, "PoolKeeper");
@@ -73,7 +73,7 @@ TEST_F(PoolTest, CopyGoesUnderTheKeeperOrTheParentAtTheWorldPlacementAsked) {
     EXPECT_NEAR(Quaternion::Angle(child->transform().rotation(), Quaternion::identity()), 0, 1e-3);
 }
 
-TEST_F(PoolTest, ReusedCopyIsEnabledWhereItWasReleasedThenMoved) {
+TEST_F(Pooling, ReusedCopyIsEnabledWhereItWasReleasedThenMoved) {
     GameObject* a = Pool::Instantiate(*original, Vector3(1, 0, 0), Quaternion::identity(), nullptr);
     Pool::Destroy(a, false);
     GameObject* again = Pool::Instantiate(*original, Vector3(9, 0, 0), Quaternion::identity(), nullptr);
@@ -84,7 +84,7 @@ TEST_F(PoolTest, ReusedCopyIsEnabledWhereItWasReleasedThenMoved) {
     EXPECT_EQ(again->transform().position(), Vector3(9, 0, 0));
 }
 
-TEST_F(PoolTest, ReleasingTwiceWarnsOnceWithTheNameAndKeepsOneEntry) {
+TEST_F(Pooling, ReleasingTwiceWarnsOnceWithTheNameAndKeepsOneEntry) {
     GameObject* a = Pool::Instantiate(*original, nullptr);
     a->name = "Minion 7";
     Pool::Destroy(a, false);
@@ -93,7 +93,7 @@ TEST_F(PoolTest, ReleasingTwiceWarnsOnceWithTheNameAndKeepsOneEntry) {
     EXPECT_EQ(Pool::ReleasedCount(*original), 1);
 }
 
-TEST_F(PoolTest, DestroyingAnObjectThePoolNeverMadeDestroysIt) {
+TEST_F(Pooling, DestroyingAnObjectThePoolNeverMadeDestroysIt) {
     Ref<GameObject> stranger(GameObject::Create("Stranger"));
     EXPECT_FALSE(Pool::IsPooled(stranger));
     Pool::Destroy(stranger, false);
@@ -103,7 +103,7 @@ TEST_F(PoolTest, DestroyingAnObjectThePoolNeverMadeDestroysIt) {
     EXPECT_TRUE(log.Lines().empty());
 }
 
-TEST_F(PoolTest, IsPooledHoldsForCopiesInUseAndReleased) {
+TEST_F(Pooling, IsPooledHoldsForCopiesInUseAndReleased) {
     GameObject* a = Pool::Instantiate(*original, nullptr);
     EXPECT_TRUE(Pool::IsPooled(a));
     Pool::Destroy(a, false);
@@ -111,7 +111,7 @@ TEST_F(PoolTest, IsPooledHoldsForCopiesInUseAndReleased) {
     EXPECT_FALSE(Pool::IsPooled(original));
 }
 
-TEST_F(PoolTest, CopiesDestroyedWithTheirSceneAreCleanedAndReplaced) {
+TEST_F(Pooling, CopiesDestroyedWithTheirSceneAreCleanedAndReplaced) {
     DontDestroyOnLoad(original);
     GameObject* a = Pool::Instantiate(*original, nullptr);
     Ref<GameObject> b(Pool::Instantiate(*original, nullptr));
@@ -127,7 +127,7 @@ TEST_F(PoolTest, CopiesDestroyedWithTheirSceneAreCleanedAndReplaced) {
     EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
 }
 
-TEST_F(PoolTest, CopyDestroyedByTheEngineWhileInUseIsDroppedAtTheNextRequest) {
+TEST_F(Pooling, CopyDestroyedByTheEngineWhileInUseIsDroppedAtTheNextRequest) {
     Ref<GameObject> a(Pool::Instantiate(*original, nullptr));
     DestroyImmediate(a.get());
     EXPECT_FALSE(a);
@@ -136,7 +136,7 @@ TEST_F(PoolTest, CopyDestroyedByTheEngineWhileInUseIsDroppedAtTheNextRequest) {
     EXPECT_TRUE(log.Lines().empty());
 }
 
-TEST_F(PoolTest, CopiesLaidOutInTheSceneJoinTheirTemplatesList) {
+TEST_F(Pooling, CopiesLaidOutInTheSceneJoinTheirTemplatesList) {
     GameObject* laid = GameObject::Create("Laid out");
     laid->SetActive(false);
     auto* item = laid->AddComponent<PooledItem>();
@@ -152,7 +152,7 @@ TEST_F(PoolTest, CopiesLaidOutInTheSceneJoinTheirTemplatesList) {
     EXPECT_TRUE(got->activeSelf());
 }
 
-TEST_F(PoolTest, PoolErrorsNameWhatWentWrong) {
+TEST_F(Pooling, PoolErrorsNameWhatWentWrong) {
     Pool::RegisterToPool(Ref<PooledItem>());
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Pre pooled item is null"));
 
@@ -164,7 +164,7 @@ TEST_F(PoolTest, PoolErrorsNameWhatWentWrong) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Pool Error On - Bolt"));
 }
 
-TEST_F(PoolTest, TrashedCopyMovesUnderTheKeeperNode) {
+TEST_F(Pooling, TrashedCopyMovesUnderTheKeeperNode) {
     GameObject* parent = GameObject::Create("Parent");
     GameObject* a = Pool::Instantiate(*original, &parent->transform());
     Pool::Destroy(a, true);
@@ -174,7 +174,7 @@ TEST_F(PoolTest, TrashedCopyMovesUnderTheKeeperNode) {
     EXPECT_EQ(b->transform().parent(), &parent->transform()) << "without trashing it stays where it was";
 }
 
-TEST_F(PoolTest, ComponentFormReturnsTheCopysComponent) {
+TEST_F(Pooling, ComponentFormReturnsTheCopysComponent) {
     auto* probe = original->GetComponent<EnablePosition>();
     EnablePosition* copy = Pool::Instantiate(*probe, Vector3(0, 0, 4), Quaternion::identity(), nullptr);
     ASSERT_NE(copy, nullptr);
@@ -184,7 +184,7 @@ TEST_F(PoolTest, ComponentFormReturnsTheCopysComponent) {
     EXPECT_EQ(Pool::Instantiate(*probe, nullptr), copy);
 }
 
-TEST_F(PoolTest, PoolStateDoesNotLeakIntoTheNextApplication) {
+TEST_F(Pooling, PoolStateDoesNotLeakIntoTheNextApplication) {
     Pool::Instantiate(*original, nullptr);
     app.reset();
     app = std::make_unique<Application>(Options());
@@ -192,7 +192,7 @@ TEST_F(PoolTest, PoolStateDoesNotLeakIntoTheNextApplication) {
     EXPECT_FALSE(Pool::UnmanagedPooledObjectParent);
 }
 
-class PersistentItemTest : public EngineTest {
+class PersistentItems : public EngineTest {
 protected:
     GameObject* Item(const char* id, const char* name) {
         GameObject* go = GameObject::Create(name);
@@ -205,7 +205,7 @@ protected:
     }
 };
 
-TEST_F(PersistentItemTest, TheFirstItemOfAnIdentifierSurvivesAndALaterOneRemovesItself) {
+TEST_F(PersistentItems, TheFirstItemOfAnIdentifierSurvivesAndALaterOneRemovesItself) {
     Ref<GameObject> first(Item("music", "First"));
     Ref<GameObject> second(Item("music", "Second"));
     ASSERT_TRUE(second);
@@ -217,7 +217,7 @@ TEST_F(PersistentItemTest, TheFirstItemOfAnIdentifierSurvivesAndALaterOneRemoves
     EXPECT_EQ(PersistentItem::Find("music"), first->GetComponent<PersistentItem>());
 }
 
-TEST_F(PersistentItemTest, ActivateChildrenSwitchesDirectChildrenOrReportsAMissingItem) {
+TEST_F(PersistentItems, ActivateChildrenSwitchesDirectChildrenOrReportsAMissingItem) {
     GameObject* go = Item("hud", "Hud");
     PersistentItem::ActivateChildren("hud", false, true);
     for (Transform* c : go->transform().children()) EXPECT_FALSE(c->gameObject().activeSelf());
@@ -229,7 +229,7 @@ TEST_F(PersistentItemTest, ActivateChildrenSwitchesDirectChildrenOrReportsAMissi
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Item NotFound"));
 }
 
-TEST_F(PersistentItemTest, IdentifierDefaultsToTheLocalTimeInTicks) {
+TEST_F(PersistentItems, IdentifierDefaultsToTheLocalTimeInTicks) {
     GameObject* go = GameObject::Create("Stamp");
     auto* item = go->AddComponent<PersistentItem>();
     // 2020-01-01 in ticks; any run of this game is later.

@@ -8,7 +8,7 @@ using namespace engine;
 using ZELK::GameState;
 using ZELK::GameStateManager;
 
-class GameStateManagerTest : public EngineTest {
+class GameStateSwitching : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
@@ -16,14 +16,14 @@ protected:
     }
 };
 
-TEST_F(GameStateManagerTest, StartsInReadyUpWithNothingDecided) {
+TEST_F(GameStateSwitching, StartsInReadyUpWithNothingDecided) {
     EXPECT_EQ(GameStateManager::State(), GameState::ReadyUp);
     EXPECT_FALSE(GameStateManager::inGame());
     EXPECT_FALSE(GameStateManager::isGameOver());
     EXPECT_FALSE(GameStateManager::hasWon());
 }
 
-TEST_F(GameStateManagerTest, OnlyTheFiveDefinedSwitchesAreTaken) {
+TEST_F(GameStateSwitching, OnlyTheFiveDefinedSwitchesAreTaken) {
     struct Step {
         GameState request;
         GameState after;
@@ -44,7 +44,7 @@ TEST_F(GameStateManagerTest, OnlyTheFiveDefinedSwitchesAreTaken) {
     EXPECT_TRUE(log.Contains(LogLevel::Info, "<color=#660088>Switching from Game to Fail</color>"));
 }
 
-TEST_F(GameStateManagerTest, GameOverFlagsFollowTheResult) {
+TEST_F(GameStateSwitching, GameOverFlagsFollowTheResult) {
     GameStateManager::RequestSwitch(GameState::Game);
     EXPECT_TRUE(GameStateManager::inGame());
     GameStateManager::RequestSwitch(GameState::Fail);
@@ -54,7 +54,7 @@ TEST_F(GameStateManagerTest, GameOverFlagsFollowTheResult) {
     EXPECT_FALSE(GameStateManager::hasWon()) << "the first result wins";
 }
 
-TEST_F(GameStateManagerTest, EntryCallbacksAttachedWhileWakingRunOnTheFirstFrameAndAgainOnReturn) {
+TEST_F(GameStateSwitching, EntryCallbacksAttachedWhileWakingRunOnTheFirstFrameAndAgainOnReturn) {
     int setups = 0;
     GameStateManager::stateAccess()->AddStateEntryCallback(GameState::ReadyUp, [&] {
         ++setups;

@@ -18,7 +18,7 @@ using ZELK::HardStringDictionary;
 namespace {
 enum class Mood { Calm = 0, Angry = 3 };
 
-class HardDataTest : public EngineTest {
+class HardDataStorage : public EngineTest {
 protected:
     // A second run of the game on the same device.
     void Restart() {
@@ -30,7 +30,7 @@ protected:
 };
 }  // namespace
 
-TEST_F(HardDataTest, EachTypeIsStoredInItsOwnForm) {
+TEST_F(HardDataStorage, EachTypeIsStoredInItsOwnForm) {
     enum Kind { Int, Float, Text };
     struct Case {
         const char* key;
@@ -69,7 +69,7 @@ TEST_F(HardDataTest, EachTypeIsStoredInItsOwnForm) {
     EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
 }
 
-TEST_F(HardDataTest, ValuesSurviveARestartInEveryDefinedType) {
+TEST_F(HardDataStorage, ValuesSurviveARestartInEveryDefinedType) {
     {
         HardData<int> level("CURRENT_LEVEL_INDEX", 0);
         EXPECT_EQ(PlayerPrefs::GetInt("CURRENT_LEVEL_INDEX", -1), 0);
@@ -91,14 +91,14 @@ TEST_F(HardDataTest, ValuesSurviveARestartInEveryDefinedType) {
     EXPECT_EQ(HardData<DateTime>("when", DateTime{}).value().ticks, 638400000000000001);
 }
 
-TEST_F(HardDataTest, ABooleanStoredAsAnyNonZeroIntegerReadsTrue) {
+TEST_F(HardDataStorage, ABooleanStoredAsAnyNonZeroIntegerReadsTrue) {
     PlayerPrefs::SetInt("other_writer", 7);
     EXPECT_TRUE(HardData<bool>("other_writer", false).value());
     PlayerPrefs::SetInt("zero", 0);
     EXPECT_FALSE(HardData<bool>("zero", true).value());
 }
 
-TEST_F(HardDataTest, AssignmentWritesThroughAndRaisesTheEventEveryTime) {
+TEST_F(HardDataStorage, AssignmentWritesThroughAndRaisesTheEventEveryTime) {
     HardData<int> coins("coins", 10);
     std::vector<int> seen;
     coins.onValueUpdated.Add([&](int v) { seen.push_back(v); });
@@ -112,7 +112,7 @@ TEST_F(HardDataTest, AssignmentWritesThroughAndRaisesTheEventEveryTime) {
     EXPECT_EQ(coins.GetKey(), "coins");
 }
 
-TEST_F(HardDataTest, TwoVariablesOnOneKeyWarnAndKeepTheirOwnValues) {
+TEST_F(HardDataStorage, TwoVariablesOnOneKeyWarnAndKeepTheirOwnValues) {
     HardData<int> a("shared", 1);
     HardData<int> b("shared", 2);
     EXPECT_EQ(log.Count(LogLevel::Warning, "Duplicate keys: shared!"), 1);
@@ -125,7 +125,7 @@ TEST_F(HardDataTest, TwoVariablesOnOneKeyWarnAndKeepTheirOwnValues) {
     EXPECT_EQ(HardData<int>::keyList(), (std::vector<std::string>{"shared", "shared"}));
 }
 
-TEST_F(HardDataTest, AnEnumerationWorksInMemoryOnlyAndSaysSo) {
+TEST_F(HardDataStorage, AnEnumerationWorksInMemoryOnlyAndSaysSo) {
     {
         HardData<Mood> mood("mood", Mood::Calm);
         EXPECT_EQ(mood.type, HardData<Mood>::SettingTypes::_UNDEFINEDTYPE);
@@ -144,7 +144,7 @@ TEST_F(HardDataTest, AnEnumerationWorksInMemoryOnlyAndSaysSo) {
     EXPECT_EQ(HardData<Mood>("mood", Mood::Calm).value(), Mood::Calm) << "starts from the initial value";
 }
 
-TEST_F(HardDataTest, ResetAllHardDataDeletesOnlyThatTypesKeys) {
+TEST_F(HardDataStorage, ResetAllHardDataDeletesOnlyThatTypesKeys) {
     HardData<int> level("CURRENT_LEVEL_INDEX", 3);
     HardData<int> unlocked("LAST_UNLOCKED_INDEX", 4);
     HardData<double> balance("BALANCE_Currency_Coin", 50.5);
@@ -167,7 +167,7 @@ TEST_F(HardDataTest, ResetAllHardDataDeletesOnlyThatTypesKeys) {
     EXPECT_TRUE(PlayerPrefs::HasKey("chest_timer")) << "64-bit integer keys are not cleaned";
 }
 
-TEST_F(HardDataTest, KeyListsBelongToOneRun) {
+TEST_F(HardDataStorage, KeyListsBelongToOneRun) {
     HardData<int>("one", 1);
     Restart();
     EXPECT_TRUE(HardData<int>::keyList().empty());
@@ -175,7 +175,7 @@ TEST_F(HardDataTest, KeyListsBelongToOneRun) {
     EXPECT_FALSE(log.Contains(LogLevel::Warning, "Duplicate keys: one!"));
 }
 
-TEST_F(HardDataTest, UnreadableStoredTextKeepsTheInitialValueAndTheEntry) {
+TEST_F(HardDataStorage, UnreadableStoredTextKeepsTheInitialValueAndTheEntry) {
     PlayerPrefs::SetString("balance", "lots");
     HardData<double> balance("balance", 10);
     EXPECT_EQ(balance.value(), 10);
@@ -188,7 +188,7 @@ TEST_F(HardDataTest, UnreadableStoredTextKeepsTheInitialValueAndTheEntry) {
     EXPECT_EQ(PlayerPrefs::GetString("balance"), "11");
 }
 
-TEST_F(HardDataTest, DictionaryEntriesPersistUnderPrefixedKeys) {
+TEST_F(HardDataStorage, DictionaryEntriesPersistUnderPrefixedKeys) {
     {
         HardStringDictionary<int> stars("STARS", 0);
         EXPECT_EQ(stars.Item("forest"), 0);
@@ -206,7 +206,7 @@ TEST_F(HardDataTest, DictionaryEntriesPersistUnderPrefixedKeys) {
     EXPECT_TRUE(log.Contains(LogLevel::Info, "<color=#00FFFF>STARS--- desert: 3</color>"));
 }
 
-TEST_F(HardDataTest, DictionarySkipsEmptyPiecesAndRefusesAnEmptyName) {
+TEST_F(HardDataStorage, DictionarySkipsEmptyPiecesAndRefusesAnEmptyName) {
     PlayerPrefs::SetString("TAGS", "a,,b,");
     HardStringDictionary<std::string> tags("TAGS", "none");
     EXPECT_EQ(tags.Keys(), (std::vector<std::string>{"a", "b"}));
