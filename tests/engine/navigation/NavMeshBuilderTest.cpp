@@ -115,3 +115,13 @@ TEST(NavMeshBuilder, RefusesBadInputWithAReason) {
         EXPECT_NE(result.error.find(c.error), std::string::npos) << c.name << ": " << result.error;
     }
 }
+
+TEST(NavMeshTiles, ATileSizeBelowSixteenIsRefused) {
+    const std::vector<glm::vec3> vertices = {{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}};
+    const std::vector<int> indices = {0, 1, 2, 0, 2, 3};
+    engine::internal::NavMeshBuildSettings settings;
+    settings.tileSize = 8;
+    auto result = engine::internal::NavMeshBuilder::Build(vertices, indices, settings);
+    EXPECT_FALSE(result.mesh);
+    EXPECT_EQ(result.error, "tileSize must be 0 or at least 16 (got 8)");
+}

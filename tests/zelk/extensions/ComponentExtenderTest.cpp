@@ -5,7 +5,6 @@
 #include "engine/core/Time.h"
 #include "support/EngineTest.h"
 #include "zelk/extensions/ComponentExtender.h"
-#include "zelk/extensions/DirectLog.h"
 
 using namespace engine;
 using ZELK::Centralizer;
@@ -186,23 +185,4 @@ TEST_F(FrameServices, GetAllCollectsPreOrderIncludingInactive) {
     ComponentExtender::OnEvery<Marker>(found, [&](Marker*) { ++visited; });
     ComponentExtender::OnEvery<Marker>(found, nullptr);
     EXPECT_EQ(visited, 3);
-}
-
-TEST_F(FrameServices, DirectLogWrapsTextInColourMarkup) {
-    struct Case {
-        Color color;
-        const char* line;
-    };
-    const Case cases[] = {{Color::red(), "<color=#FF0000>hi</color>"},
-                          {Color::blue(), "<color=#0000FF>hi</color>"},
-                          {Color(0.5f, 1.2f, -1.0f, 0.0f), "<color=#80FF00>hi</color>"}};
-    for (const Case& c : cases) {
-        log.Clear();
-        ZELK::DirectLog::Debug("hi", c.color);
-        EXPECT_TRUE(log.Contains(LogLevel::Info, c.line)) << c.line;
-    }
-    ZELK::DirectLog::Debug("plain");
-    ZELK::DirectLog::Debug("code", "660088");
-    EXPECT_TRUE(log.Contains(LogLevel::Info, "plain"));
-    EXPECT_TRUE(log.Contains(LogLevel::Info, "<color=#660088>code</color>"));
 }

@@ -200,3 +200,31 @@ TEST_F(NodeRoutines, ARoutineWhoseNodeIsDestroyedEndsQuietly) {
     RunFor(2);
     EXPECT_EQ(completions, 0);
 }
+
+namespace {
+class TransformAngles : public EngineTest {};
+}  // namespace
+
+TEST_F(TransformAngles, AnglesFromForwardAreUnsignedDegrees) {
+    GameObject* eye = GameObject::Create("eye");
+    Transform& t = eye->transform();
+    struct Case {
+        Vector3 target;
+        float full, horizontal, vertical;
+    };
+    const Case cases[] = {
+        {{0, 0, 5}, 0, 0, 0},        {{5, 0, 5}, 45, 45, 0}, {{0, 5, 5}, 45, 0, 45},
+        {{0, 0, -5}, 180, 180, 180}, {{0, 0, 0}, 0, 0, 0},   {{-3, 0, 0}, 90, 90, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NEAR(TransformExtender::AngleFromForward_Degrees(t, c.target), c.full, 1e-3)
+            << ToString(c.target);
+        EXPECT_NEAR(TransformExtender::AngleFromForward_HorizontalDegrees(t, c.target), c.horizontal, 1e-3)
+            << ToString(c.target);
+        EXPECT_NEAR(TransformExtender::AngleFromForward_VerticalDegrees(t, c.target), c.vertical, 1e-3)
+            << ToString(c.target);
+    }
+    EXPECT_TRUE(TransformExtender::IsTargetWithinAngles(t, {5, 0, 5}, {45, 10}));
+    EXPECT_FALSE(TransformExtender::IsTargetWithinAngles(t, {5, 0, 5}, {44, 10}));
+    EXPECT_FALSE(TransformExtender::IsTargetWithinAngles(t, {0, 5, 5}, {90, 30}));
+}

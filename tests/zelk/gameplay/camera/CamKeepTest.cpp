@@ -41,3 +41,22 @@ TEST_F(ReleaseRayCast, TheReleaseRayCastsOnlyOnTheFrameThePointerGoesUp) {
     EXPECT_FALSE(CamKeep::DefaultRayCastOnMouseUp(hit, Physics::AllLayers, 100));
     EXPECT_EQ(hit.collider, nullptr) << "cleared first";
 }
+
+namespace {
+class CameraKeeping : public EngineTest {};
+}  // namespace
+
+TEST_F(CameraKeeping, CamKeepRegistersTheLastCameraThatWokeAndReportsAMissingOne) {
+    EXPECT_EQ(CamKeep::main(), nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Error, "Camera not set"), 1);
+    GameObject* first = GameObject::Create("Camera A");
+    first->AddComponent<engine::Camera>();
+    first->AddComponent<CamKeep>();
+    GameObject* second = GameObject::Create("Camera B");
+    auto* secondCam = second->AddComponent<engine::Camera>();
+    second->AddComponent<CamKeep>();
+    EXPECT_EQ(CamKeep::main(), secondCam);
+    DestroyImmediate(second);
+    EXPECT_EQ(CamKeep::main(), nullptr) << "a destroyed camera is missing, not the earlier one";
+    EXPECT_EQ(log.Count(LogLevel::Error, "Camera not set"), 2);
+}
