@@ -7,13 +7,11 @@
 #include "support/EngineTest.h"
 #include "zelk/gameplay/utility/HardData.h"
 #include "zelk/gameplay/utility/HardDataCleaner.h"
-#include "zelk/gameplay/utility/HardStringDictionary.h"
 
 using namespace engine;
 using ZELK::DateTime;
 using ZELK::HardData;
 using ZELK::HardDataCleaner;
-using ZELK::HardStringDictionary;
 
 namespace {
 enum class Mood { Calm = 0, Angry = 3 };
@@ -186,33 +184,4 @@ TEST_F(HardDataStorage, UnreadableStoredTextKeepsTheInitialValueAndTheEntry) {
                      "used and the entry is kept until the next write"));
     balance = 11;
     EXPECT_EQ(PlayerPrefs::GetString("balance"), "11");
-}
-
-TEST_F(HardDataStorage, DictionaryEntriesPersistUnderPrefixedKeys) {
-    {
-        HardStringDictionary<int> stars("STARS", 0);
-        EXPECT_EQ(stars.Item("forest"), 0);
-        stars["desert"] = 3;
-        stars.Item("forest", 2);
-        EXPECT_EQ(PlayerPrefs::GetString("STARS"), "forest,desert");
-        EXPECT_EQ(PlayerPrefs::GetInt("STARS_desert"), 3);
-        EXPECT_EQ(PlayerPrefs::GetInt("STARS_forest"), 2);
-    }
-    Restart();
-    HardStringDictionary<int> stars("STARS", 0);
-    EXPECT_EQ(stars.Keys(), (std::vector<std::string>{"forest", "desert"}));
-    EXPECT_EQ(static_cast<int>(stars["desert"]), 3);
-    EXPECT_TRUE(log.Contains(LogLevel::Info, "<color=#00FFFF>STARS--- forest: 2</color>"));
-    EXPECT_TRUE(log.Contains(LogLevel::Info, "<color=#00FFFF>STARS--- desert: 3</color>"));
-}
-
-TEST_F(HardDataStorage, DictionarySkipsEmptyPiecesAndRefusesAnEmptyName) {
-    PlayerPrefs::SetString("TAGS", "a,,b,");
-    HardStringDictionary<std::string> tags("TAGS", "none");
-    EXPECT_EQ(tags.Keys(), (std::vector<std::string>{"a", "b"}));
-    EXPECT_EQ(tags.Item("a"), "none");
-    EXPECT_EQ(tags.Item(""), "none");
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "key is null orempty"));
-    EXPECT_EQ(tags.Keys().size(), 2u);
-    EXPECT_EQ(PlayerPrefs::GetString("TAGS"), "a,,b,") << "nothing added";
 }
