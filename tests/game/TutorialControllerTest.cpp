@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 
-#include "game/Battle.h"
 #include "engine/ui/Text.h"
+#include "game/Battle.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "engine/core/Scene.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshAgent.h"
-#include "engine/navigation/NavigationService.h"
 #include "engine/navigation/NavTestBox.h"
+#include "engine/navigation/NavigationService.h"
 #include "support/EngineTest.h"
 
 using namespace engine;

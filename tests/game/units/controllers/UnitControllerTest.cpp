@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "game/Battle.h"
 #include "engine/core/Log.h"
+#include "game/Battle.h"
 #include "game/UpgradeProfile.h"
 #include "zelk/gameplay/services/Pool.h"
 

@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 
-#include "game/Battle.h"
 #include "engine/core/Fields.h"
+#include "game/Battle.h"
 
 // A stance whose wish to run is set by the test.
 class ProbeStance : public Stance {

@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 
-#include "game/Battle.h"
 #include "engine/core/Asset.h"
+#include "game/Battle.h"
 #include "game/units/Projectile.h"
 #include "zelk/gameplay/services/Pool.h"
 
