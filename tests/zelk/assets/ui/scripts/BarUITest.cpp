@@ -270,6 +270,16 @@ TEST_F(GlidingBar, DisablingMidGlideJumpsToTheTarget) {
     EXPECT_FALSE(bar->runningRoutine);
 }
 
+TEST_F(GlidingBar, ABarOnAHiddenPanelShowsItsNewValueAtOnceWithoutAnError) {
+    GameObject* panel = GameObject::Create("Panel");
+    root->transform().SetParent(&panel->transform());
+    panel->SetActive(false);
+    bar->LoadValue(60, 100, false, true);
+    EXPECT_EQ(bar->valueVisible, 60);
+    EXPECT_FLOAT_EQ(image->fillAmount, 0.6f);
+    EXPECT_THAT(log.Texts(LogLevel::Error), ::testing::IsEmpty());
+}
+
 TEST_F(GlidingBar, ScenesSetUpBarsThroughTheirFields) {
     ASSERT_TRUE(SceneManager::LoadSceneFileNow("scenes/bars.json"))
         << (log.Texts(LogLevel::Error).empty() ? "" : log.Texts(LogLevel::Error).back());
