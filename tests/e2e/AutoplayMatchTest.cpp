@@ -5,6 +5,7 @@
 #include <string>
 
 #include "support/RunExecutable.h"
+#include "support/TestFolder.h"
 
 namespace {
 
@@ -12,9 +13,7 @@ namespace {
 class AutoplayMatch : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("lanesiege-autoplay-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir = TestFolder("lanesiege-autoplay");
         std::filesystem::remove_all(dir);
     }
     void TearDown() override { std::filesystem::remove_all(dir); }

@@ -5,6 +5,7 @@
 
 #include "engine/render/Texture2D.h"
 #include "support/RunExecutable.h"
+#include "support/TestFolder.h"
 
 namespace {
 struct Counts {
@@ -51,7 +52,7 @@ HeroCounts CountHeroes(const engine::Texture2D& shot) {
 }  // namespace
 
 TEST(BattleFrame, AnOffscreenBattleFrameShowsBothTeamsAndTheirHealthBars) {
-    auto dir = std::filesystem::temp_directory_path() / "lanesiege-battle-frame";
+    auto dir = TestFolder("lanesiege-battle-frame");
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     std::string shot = (dir / "battle.png").string();
@@ -75,7 +76,7 @@ TEST(BattleFrame, AnOffscreenBattleFrameShowsBothTeamsAndTheirHealthBars) {
 
 // At the start the built-in player drags its hero out of the castle, beside its computer-controlled ally.
 TEST(BattleFrame, ThePlayersHeroItsStickAndAComputerHeroAreInView) {
-    auto dir = std::filesystem::temp_directory_path() / "lanesiege-hero-frame";
+    auto dir = TestFolder("lanesiege-hero-frame");
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     std::string shot = (dir / "heroes.png").string();

@@ -8,14 +8,13 @@
 #include <string>
 
 #include "support/RunExecutable.h"
+#include "support/TestFolder.h"
 
 namespace {
 class Executable : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir =
-            std::filesystem::temp_directory_path() /
-            ("lanesiege-e2e-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir = TestFolder("lanesiege-e2e");
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir / "data");
     }

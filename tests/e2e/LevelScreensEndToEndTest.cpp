@@ -10,6 +10,7 @@
 #include "engine/storage/PublisherSdk.h"
 #include "engine/storage/StorageService.h"
 #include "support/RunExecutable.h"
+#include "support/TestFolder.h"
 
 namespace {
 using Kind = engine::PublisherSdk::NoticeKind;
@@ -20,9 +21,7 @@ using Notice = std::pair<Kind, int>;
 class LevelScreensRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("lanesiege-levels-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir = TestFolder("lanesiege-levels");
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
     }

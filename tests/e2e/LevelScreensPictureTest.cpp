@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "support/TestFolder.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -46,8 +47,7 @@ protected:
 
     void SetUp() override {
         size = GetParam();
-        dir = std::filesystem::temp_directory_path() /
-              ("lanesiege-pictures-" + std::to_string(size.width) + "x" + std::to_string(size.height));
+        dir = TestFolder("lanesiege-pictures-" + std::to_string(size.width) + "x" + std::to_string(size.height));
         std::filesystem::remove_all(dir);
         engine::ApplicationOptions o;
         o.headless = true;

@@ -7,14 +7,13 @@
 #include <vector>
 
 #include "support/RunExecutable.h"
+#include "support/TestFolder.h"
 
 namespace {
 class Replays : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("lanesiege-replay-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir = TestFolder("lanesiege-replay");
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
     }

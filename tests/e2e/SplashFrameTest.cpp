@@ -6,12 +6,13 @@
 
 #include "engine/render/Texture2D.h"
 #include "support/RunExecutable.h"
+#include "support/TestFolder.h"
 
 namespace {
 
 // The first frame drawn is the splash, shown while the first level loads.
 TEST(SplashFrame, TheFirstFrameShowsTheGamesNameLargeInTheMiddleOverTheField) {
-    auto dir = std::filesystem::temp_directory_path() / "lanesiege-splash-frame";
+    auto dir = TestFolder("lanesiege-splash-frame");
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     std::string shot = (dir / "splash.png").string();

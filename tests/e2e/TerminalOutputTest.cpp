@@ -3,15 +3,14 @@
 #include <filesystem>
 
 #include "support/RunExecutable.h"
+#include "support/TestFolder.h"
 
 namespace {
 
 class TerminalOutput : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("lanesiege-terminal-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir = TestFolder("lanesiege-terminal");
         std::filesystem::remove_all(dir);
     }
     void TearDown() override { std::filesystem::remove_all(dir); }

@@ -7,6 +7,7 @@
 
 #include "engine/render/Texture2D.h"
 #include "support/RunExecutable.h"
+#include "support/TestFolder.h"
 
 using engine::Texture2D;
 using ::testing::HasSubstr;
@@ -16,9 +17,7 @@ namespace {
 class GalleryScenes : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("lanesiege-gallery-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir = TestFolder("lanesiege-gallery");
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
     }

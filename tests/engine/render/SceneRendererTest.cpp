@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <unistd.h>
+
 #include <filesystem>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -163,7 +165,8 @@ TEST_F(OffscreenScene, RendersBothColoursOfTheMeshesIntoThePng) {
     scene_->Draw(TwoShapes(), 0, 0, window_->drawableWidth(), window_->drawableHeight());
     Texture2D frame = window_->ReadPixels();
 
-    auto path = std::filesystem::temp_directory_path() / "lanesiege_render_scene_test.png";
+    auto path = std::filesystem::temp_directory_path() /
+                ("lanesiege_render_scene_test-" + std::to_string(::getpid()) + ".png");
     std::string error;
     ASSERT_TRUE(frame.SavePng(path.string(), &error)) << error;
     auto loaded = Texture2D::LoadFromFile(path.string(), &error);
