@@ -361,6 +361,7 @@ void World::Forget(GameObject* go) {
         auto& v = t.parent_->children_;
         v.erase(std::find(v.begin(), v.end(), &t));
         t.parent_ = nullptr;
+        t.Touch();
     } else if (go->scene_) {
         go->scene_->RemoveRoot(go);
     }
@@ -372,6 +373,7 @@ void World::Free(GameObject* go) {
         GameObject* child = &go->transform_->children_.back()->gameObject();
         go->transform_->children_.pop_back();
         child->transform_->parent_ = nullptr;
+        child->transform_->Touch();
         Free(child);
     }
     for (auto& c : go->components_) Unlist(c.get());

@@ -68,6 +68,9 @@ struct CollisionWorld::Impl {
     btDbvtBroadphase broadphase{&pairCache};
     btCollisionWorld world{&dispatcher, &broadphase, &config};
 
+    // A moved collider would otherwise look for new pairs at once, only for the null cache to drop them.
+    Impl() { broadphase.m_deferedcollide = true; }
+
     std::vector<Slot> slots;
     std::vector<uint32_t> freeSlots;
     std::map<const TriangleMesh*, std::weak_ptr<MeshEntry>> meshes;
