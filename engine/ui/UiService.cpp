@@ -76,7 +76,7 @@ void UiService::Unregister(Canvas& canvas) {
     std::erase_if(canvases_, [&](const Ref<Canvas>& c) { return !c || c.get() == &canvas; });
 }
 
-std::vector<Canvas*> UiService::RootCanvases() {
+const std::vector<Canvas*>& UiService::RootCanvases() {
     SortRootCanvases();
     return rootOrder_;
 }
