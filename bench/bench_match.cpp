@@ -86,8 +86,10 @@ void BM_ThreeVsThreeMatch(benchmark::State& state) { PlayWholeMatches(state, 9);
 BENCHMARK(BM_ThreeVsThreeMatch)->Unit(benchmark::kSecond)->Iterations(3);
 
 // Main levels 1-6 (indices 4-9), three seeds each, every match played to its result once as
-// `lanesiege --headless --level L --seed S` plays it (no built-in player). The figures are over the 18 matches: game seconds per wall second (median, slowest, fastest), heap allocations per
-// frame of play, and the longest single frame.
+// `lanesiege --headless --level L --seed S --autoplay` plays it: without a player to pick the upgrade
+// cards, a match waits paused at the first of them. The figures are over the 18 matches: game seconds
+// per wall second (median, slowest, fastest), heap allocations per frame of play, and the longest
+// single frame.
 void BM_WholeMatches(benchmark::State& state) {
     engine::Log::SetTerminalEnabled(false);
     BenchFolder data;
@@ -99,6 +101,7 @@ void BM_WholeMatches(benchmark::State& state) {
         for (int level = 4; level <= 9; ++level)
             for (uint32_t seed = 1; seed <= 3; ++seed) {
                 auto app = NewApp(data, seed);
+                std::unique_ptr<Autoplayer> player = Autoplayer::Seat("");
                 MatchRunner::Options o;
                 o.levelIndex = level;
                 std::string error;

@@ -58,8 +58,8 @@ void UIMotion::Apply() {
             break;
         }
         case Kind::RiseAndFade:
-            for (engine::Graphic* g : gameObject().GetComponentsInChildren<engine::Graphic>(true))
-                g->SetTint(engine::Color(1, 1, 1, 1.0f - t));
+            gameObject().GetComponentsInChildren(faded_, true);
+            for (engine::Graphic* g : faded_) g->SetTint(engine::Color(1, 1, 1, 1.0f - t));
             break;
     }
 }

@@ -5,6 +5,10 @@
 #include "engine/core/Enum.h"
 #include "engine/core/Math.h"
 
+namespace engine {
+class Graphic;
+}
+
 // Moves an interface element on real time, so it still moves while the game is paused: each time it is
 // shown it pops in (grows to its size), slides in (from an offset to its place) or rises and fades (a
 // floating text, in world units); or it pulses slowly for as long as it is shown.
@@ -41,6 +45,7 @@ private:
     float elapsed_ = 0.0f;
     engine::Vector3 restScale_{1, 1, 1};
     engine::Vector2 restPosition_;
+    std::vector<engine::Graphic*> faded_;  // kept from frame to frame, so a fade allocates nothing
 };
 
 ENGINE_ENUM(UIMotion::Kind, {"Pop", UIMotion::Kind::Pop}, {"Slide", UIMotion::Kind::Slide},

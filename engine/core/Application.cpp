@@ -32,6 +32,11 @@ std::vector<Factory>& Factories() {
 }
 }  // namespace
 
+uint32_t internal::NextServiceSlot() {
+    static uint32_t next = 0;
+    return next++;
+}
+
 Application::Application(ApplicationOptions options) : options_(std::move(options)) {
     previous_ = g_current;
     g_current = this;
@@ -65,7 +70,7 @@ Application::~Application() {
     assets_.reset();
     world_.reset();
     while (!services_.empty()) services_.pop_back();
-    servicesByType_.clear();
+    servicesBySlot_.clear();
     RunResetHooks();
     g_current = previous_;
 }

@@ -3,8 +3,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Time.h"
@@ -16,6 +14,14 @@ class World;
 class RoutineScheduler;
 class AssetStore;
 class SceneLoaderState;
+
+// Dense, from 0, in the order service types are first looked up or added.
+uint32_t NextServiceSlot();
+template <class T>
+uint32_t ServiceSlot() {
+    static const uint32_t slot = NextServiceSlot();
+    return slot;
+}
 }  // namespace internal
 
 struct ApplicationOptions {
@@ -72,15 +78,18 @@ public:
     // Static state of the toolkit and the game resets here, at the start and end of every Application.
     static void AddResetHook(std::function<void()> hook);
 
+    // Inline, through a slot per service type: services are looked up on every frame of every unit.
     template <class T>
     T* GetService() const {
-        auto it = servicesByType_.find(std::type_index(typeid(T)));
-        return it == servicesByType_.end() ? nullptr : static_cast<T*>(it->second);
+        const uint32_t slot = internal::ServiceSlot<T>();
+        return slot < servicesBySlot_.size() ? static_cast<T*>(servicesBySlot_[slot]) : nullptr;
     }
     template <class T>
     T* AddService(std::unique_ptr<T> service) {
         T* raw = service.get();
-        servicesByType_[std::type_index(typeid(T))] = raw;
+        const uint32_t slot = internal::ServiceSlot<T>();
+        if (slot >= servicesBySlot_.size()) servicesBySlot_.resize(slot + 1, nullptr);
+        servicesBySlot_[slot] = raw;
         services_.push_back(std::move(service));
         return raw;
     }
@@ -102,7 +111,7 @@ private:
     std::unique_ptr<internal::RoutineScheduler> routines_;
     std::unique_ptr<internal::AssetStore> assets_;
     std::vector<std::unique_ptr<Service>> services_;
-    std::unordered_map<std::type_index, Service*> servicesByType_;
+    std::vector<Service*> servicesBySlot_;  // by internal::ServiceSlot<T>(); null where none was added
     std::function<double()> frameClock_;
     bool quitRequested_ = false;
     bool loopPaused_ = false;

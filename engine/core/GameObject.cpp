@@ -166,7 +166,7 @@ GameObject* InstantiateImpl(const GameObject& original, Transform* parent, bool 
         throw;
     }
     world.EndBuild();
-    if (copy->activeInHierarchy()) world.WakeTrees({copy});
+    if (copy->activeInHierarchy()) world.WakeTrees(std::span(&copy, 1));
     return copy;
 }
 

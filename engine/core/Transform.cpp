@@ -113,8 +113,19 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     gameObject().HierarchyActivityChanged(wasActive);
 }
 
-Vector3 Transform::ChildPosition() const {
-    return parent_->position() + parent_->rotation() * Vector3::Scale(parent_->lossyScale(), localPosition_);
+const Transform::Placement& Transform::WorldPlacement() const {
+    const uint64_t v = version();
+    if (world_.version == v) return world_;
+    if (!parent_) {
+        world_ = {v, localPosition_, localRotation_, localScale_};
+        return world_;
+    }
+    const Placement& p = parent_->WorldPlacement();
+    world_.position = p.position + p.rotation * Vector3::Scale(p.scale, localPosition_);
+    world_.rotation = p.rotation * localRotation_;
+    world_.scale = Vector3::Scale(p.scale, localScale_);
+    world_.version = v;
+    return world_;
 }
 
 void Transform::SetPosition(Vector3 p) {

@@ -48,12 +48,10 @@ public:
     }
     void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
 
-    Vector3 position() const { return parent_ ? ChildPosition() : localPosition_; }
-    Quaternion rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+    Vector3 position() const { return parent_ ? WorldPlacement().position : localPosition_; }
+    Quaternion rotation() const { return parent_ ? WorldPlacement().rotation : localRotation_; }
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
-    Vector3 lossyScale() const {
-        return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
-    }
+    Vector3 lossyScale() const { return parent_ ? WorldPlacement().scale : localScale_; }
     void SetPosition(Vector3 p);
     void SetRotation(Quaternion q);
     void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
@@ -87,7 +85,15 @@ public:
 private:
     friend class GameObject;
     friend class internal::World;
-    Vector3 ChildPosition() const;
+    // The world placement of a child, kept until its version moves: worked out from the parent's the
+    // same way each time, so a kept value is the one a fresh walk up the chain would give.
+    struct Placement {
+        uint64_t version = ~uint64_t{0};  // none yet
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale;
+    };
+    const Placement& WorldPlacement() const;
     void Touch() { stamp_ = ++internal::transformStamp; }
     void Moved() {
         if (moveTracked_) ++trackedMoves_;
@@ -99,6 +105,7 @@ private:
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::one();
     uint64_t stamp_ = 0;
+    mutable Placement world_;
     bool moveTracked_ = false;
 };
 

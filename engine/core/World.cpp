@@ -28,6 +28,34 @@ void CollectTree(GameObject& go, std::vector<GameObject*>& out) {
 bool EntryLess(int order, uint64_t seq, int order2, uint64_t seq2) {
     return order != order2 ? order < order2 : seq < seq2;
 }
+
+// A list lent to one walk over a tree and taken back, emptied, after it. Walks nest when a callback
+// wakes or disables another tree, so each one borrows its own; a pool's steady churn then allocates
+// nothing here. Main thread only, like the world.
+template <class T>
+class Borrowed {
+public:
+    Borrowed() {
+        if (!Spare().empty()) {
+            list_ = std::move(Spare().back());
+            Spare().pop_back();
+        }
+    }
+    ~Borrowed() {
+        list_.clear();
+        Spare().push_back(std::move(list_));
+    }
+    Borrowed(const Borrowed&) = delete;
+    Borrowed& operator=(const Borrowed&) = delete;
+    std::vector<T>& operator*() { return list_; }
+
+private:
+    static std::vector<std::vector<T>>& Spare() {
+        static std::vector<std::vector<T>> spare;
+        return spare;
+    }
+    std::vector<T> list_;
+};
 }  // namespace
 
 World::World() {
@@ -99,17 +127,20 @@ void World::AttachComponent(GameObject& go, std::unique_ptr<Component> c, const 
     }
 }
 
-void World::WakeTrees(const std::vector<GameObject*>& roots) {
-    std::vector<GameObject*> objs;
+void World::WakeTrees(std::span<GameObject* const> roots) {
+    Borrowed<GameObject*> objsList;
+    std::vector<GameObject*>& objs = *objsList;
     for (GameObject* r : roots)
         if (r) CollectTree(*r, objs);
-    std::vector<Ref<Component>> batch;
+    Borrowed<Ref<Component>> batchList;
+    std::vector<Ref<Component>>& batch = *batchList;
     for (GameObject* go : objs) {
         if (!go->activeInHierarchy()) continue;
         for (auto& c : go->components_)
             if (c.get() != go->transform_ && (!c->awoken_ || (c->enabled_ && !c->enableCalled_))) batch.push_back(c.get());
     }
-    std::stable_sort(batch.begin(), batch.end(), [](const Ref<Component>& a, const Ref<Component>& b) {
+    // Sequences differ from component to component, so this order has no ties to keep stable.
+    std::sort(batch.begin(), batch.end(), [](const Ref<Component>& a, const Ref<Component>& b) {
         return EntryLess(a->type().executionOrder, a->sequence_, b->type().executionOrder, b->sequence_);
     });
     for (auto& ref : batch) {
@@ -130,14 +161,17 @@ void World::WakeTrees(const std::vector<GameObject*>& roots) {
 
 void World::OnActivated(GameObject& go) {
     if (go.isTemplate_ || building()) return;
-    WakeTrees({&go});
+    GameObject* root = &go;
+    WakeTrees(std::span(&root, 1));
 }
 
 void World::OnDeactivated(GameObject& go) {
     if (go.isTemplate_ || building()) return;
-    std::vector<GameObject*> objs;
+    Borrowed<GameObject*> objsList;
+    std::vector<GameObject*>& objs = *objsList;
     CollectTree(go, objs);
-    std::vector<Ref<Component>> batch;
+    Borrowed<Ref<Component>> batchList;
+    std::vector<Ref<Component>>& batch = *batchList;
     for (GameObject* o : objs)
         for (auto& c : o->components_) batch.push_back(c.get());
     for (auto& ref : batch) {
@@ -361,6 +395,7 @@ void World::Forget(GameObject* go) {
         auto& v = t.parent_->children_;
         v.erase(std::find(v.begin(), v.end(), &t));
         t.parent_ = nullptr;
+        t.Touch();
     } else if (go->scene_) {
         go->scene_->RemoveRoot(go);
     }
@@ -372,6 +407,7 @@ void World::Free(GameObject* go) {
         GameObject* child = &go->transform_->children_.back()->gameObject();
         go->transform_->children_.pop_back();
         child->transform_->parent_ = nullptr;
+        child->transform_->Touch();
         Free(child);
     }
     for (auto& c : go->components_) Unlist(c.get());

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,7 @@ public:
     void AttachComponent(GameObject& go, std::unique_ptr<Component> c, const ComponentType& type);
 
     // Wakes every component of the given trees that is active in the hierarchy, in execution order.
-    void WakeTrees(const std::vector<GameObject*>& roots);
+    void WakeTrees(std::span<GameObject* const> roots);
     void OnActivated(GameObject& go);
     void OnDeactivated(GameObject& go);
     void OnComponentEnabledChanged(Component& c);

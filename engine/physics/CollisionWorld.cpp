@@ -8,7 +8,6 @@
 #include <cmath>
 #include <functional>
 #include <map>
-#include <unordered_set>
 
 namespace engine::internal {
 namespace {
@@ -68,8 +67,12 @@ struct CollisionWorld::Impl {
     btDbvtBroadphase broadphase{&pairCache};
     btCollisionWorld world{&dispatcher, &broadphase, &config};
 
+    // A moved collider would otherwise look for new pairs at once, only for the null cache to drop them.
+    Impl() { broadphase.m_deferedcollide = true; }
+
     std::vector<Slot> slots;
     std::vector<uint32_t> freeSlots;
+    std::vector<OverlapPair> overlapsNow;  // UpdateTriggers' working list
     std::map<const TriangleMesh*, std::weak_ptr<MeshEntry>> meshes;
 
     ~Impl() {
@@ -244,36 +247,14 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     }
 };
 
-struct SweepCallback : btCollisionWorld::ConvexResultCallback {
-    const CollisionWorld::Impl* impl;
-    uint32_t mask;
-    bool triggers;
-    const std::unordered_set<uint32_t>* skip;
-    const btCollisionObject* object = nullptr;
-    btVector3 point{0, 0, 0};
-    btVector3 normal{0, 0, 0};
-    int triangle = -1;
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        return impl->Passes(o, mask, triggers) && !skip->count(uint32_t(o->getUserIndex()));
-    }
-    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-        m_closestHitFraction = r.m_hitFraction;
-        object = r.m_hitCollisionObject;
-        normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                    : object->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        point = r.m_hitPointLocal;
-        triangle = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        return r.m_hitFraction;
-    }
-};
-
 // Collects the slots of objects actually touching (distance <= 0) the query object.
 struct TouchCallback : btCollisionWorld::ContactResultCallback {
     std::function<bool(const btCollisionObject*)> accept;
     const btCollisionObject* self;
-    std::unordered_set<uint32_t> touched;
+    std::vector<uint32_t> touched;  // each slot once, in the order found: few, so a list beats a hash set
+    bool Touched(uint32_t slot) const {
+        return std::find(touched.begin(), touched.end(), slot) != touched.end();
+    }
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -284,8 +265,34 @@ struct TouchCallback : btCollisionWorld::ContactResultCallback {
         if (cp.getDistance() > 0) return 0;
         const btCollisionObject* o =
             w0->getCollisionObject() == self ? w1->getCollisionObject() : w0->getCollisionObject();
-        if (o != self) touched.insert(uint32_t(o->getUserIndex()));
+        if (o != self && !Touched(uint32_t(o->getUserIndex())))
+            touched.push_back(uint32_t(o->getUserIndex()));
         return 0;
+    }
+};
+
+struct SweepCallback : btCollisionWorld::ConvexResultCallback {
+    const CollisionWorld::Impl* impl;
+    uint32_t mask;
+    bool triggers;
+    const TouchCallback* skip;
+    const btCollisionObject* object = nullptr;
+    btVector3 point{0, 0, 0};
+    btVector3 normal{0, 0, 0};
+    int triangle = -1;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return impl->Passes(o, mask, triggers) && !skip->Touched(uint32_t(o->getUserIndex()));
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        m_closestHitFraction = r.m_hitFraction;
+        object = r.m_hitCollisionObject;
+        normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                    : object->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        point = r.m_hitPointLocal;
+        triangle = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        return r.m_hitFraction;
     }
 };
 
@@ -468,7 +475,7 @@ std::optional<QueryHit> CollisionWorld::SphereCast(glm::vec3 origin, float radiu
     cb.impl = impl_.get();
     cb.mask = layerMask;
     cb.triggers = hitTriggers;
-    cb.skip = &start.touched;
+    cb.skip = &start;
     btTransform from(btQuaternion::getIdentity(), ToBt(origin));
     btTransform to(btQuaternion::getIdentity(), ToBt(origin + dir * reach));
     impl_->world.convexSweepTest(&sphere, from, to, cb);
@@ -503,7 +510,9 @@ std::vector<ColliderId> CollisionWorld::OverlapSphere(glm::vec3 center, float ra
 }
 
 TriggerEvents CollisionWorld::UpdateTriggers() {
-    std::vector<OverlapPair> now;
+    // Filled in the list of two updates ago, so that steady overlaps allocate nothing.
+    std::vector<OverlapPair>& now = impl_->overlapsNow;
+    now.clear();
     for (uint32_t i = 0; i < impl_->slots.size(); ++i) {
         Impl::Slot& s = impl_->slots[i];
         if (!s.live || !s.inWorld || !s.desc.isTrigger) continue;
@@ -532,7 +541,7 @@ TriggerEvents CollisionWorld::UpdateTriggers() {
                         std::back_inserter(events.entered), order);
     std::set_difference(overlaps_.begin(), overlaps_.end(), now.begin(), now.end(),
                         std::back_inserter(events.exited), order);
-    overlaps_ = std::move(now);
+    overlaps_.swap(now);
     return events;
 }
 

@@ -44,12 +44,20 @@ GameObject* HandlerAbove(GameObject* go) {
     return nullptr;
 }
 
-void Collect(Transform& node, std::vector<Graphic*>& out) {
+// The graphic drawn last among those under the point: children from the last one back, then the
+// object's own graphics from the last one back, as drawing goes parents first and in order.
+Graphic* TopUnder(Transform& node, Vector2 point) {
     GameObject& go = node.gameObject();
-    if (!go.activeInHierarchy()) return;
-    for (Graphic* g : go.GetComponents<Graphic>())
-        if (g->raycastTarget && g->isActiveAndEnabled()) out.push_back(g);
-    for (Transform* child : node.children()) Collect(*child, out);
+    if (!go.activeInHierarchy()) return nullptr;
+    const std::vector<Transform*>& children = node.children();
+    for (auto child = children.rbegin(); child != children.rend(); ++child)
+        if (Graphic* g = TopUnder(**child, point)) return g;
+    const auto& components = go.components();
+    for (auto c = components.rbegin(); c != components.rend(); ++c) {
+        auto* g = internal::ComponentAs<Graphic>(c->get());
+        if (g && g->raycastTarget && g->isActiveAndEnabled() && g->Raycast(point)) return g;
+    }
+    return nullptr;
 }
 }  // namespace
 
@@ -58,14 +66,10 @@ EventSystem::EventSystem(Application&) {}
 EventSystem& EventSystem::Current() { return *Application::Current().GetService<EventSystem>(); }
 
 Graphic* EventSystem::RaycastTop(Vector2 screenPoint) {
-    std::vector<Canvas*> canvases = UiService::Current().RootCanvases();
+    canvases_ = UiService::Current().RootCanvases();
     // Front to back: the last canvas is drawn last, and within one the last graphic is drawn last.
-    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
-        std::vector<Graphic*> graphics;
-        Collect((*it)->transform(), graphics);
-        for (auto g = graphics.rbegin(); g != graphics.rend(); ++g)
-            if ((*g)->Raycast(screenPoint)) return *g;
-    }
+    for (auto it = canvases_.rbegin(); it != canvases_.rend(); ++it)
+        if (Graphic* g = TopUnder((*it)->transform(), screenPoint)) return g;
     return nullptr;
 }
 

@@ -7,6 +7,7 @@
 
 namespace engine {
 
+class Canvas;
 class Graphic;
 
 // Turns the pointer into events on interface elements, once a frame before Update. The element under
@@ -34,6 +35,7 @@ private:
     Vector2 lastPosition_;
     bool hasLast_ = false;
     bool hoverChecked_ = false;
+    std::vector<Canvas*> canvases_;  // kept from frame to frame, so a pointer test allocates nothing
 };
 
 }  // namespace engine

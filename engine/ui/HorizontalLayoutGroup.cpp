@@ -43,7 +43,8 @@ float AlongY(TextAnchor a) {
 void HorizontalLayoutGroup::SetLayout() {
     RectTransform* own = GetComponent<RectTransform>();
     if (!own) return;
-    std::vector<RectTransform*> items;
+    std::vector<RectTransform*>& items = items_;
+    items.clear();
     for (Transform* child : transform().children())
         if (child->gameObject().activeSelf())
             if (auto* rt = child->gameObject().GetComponent<RectTransform>()) items.push_back(rt);
@@ -55,7 +56,8 @@ void HorizontalLayoutGroup::SetLayout() {
     float gaps = spacing * static_cast<float>(items.size() - 1);
     float shared = (inner.width - gaps) / static_cast<float>(items.size());
 
-    std::vector<Vector2> sizes;
+    std::vector<Vector2>& sizes = sizes_;
+    sizes.clear();
     float total = gaps;
     for (RectTransform* rt : items) {
         Vector2 s = rt->rect().size();

@@ -1,9 +1,14 @@
 #pragma once
+#include <vector>
+
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/ui/RectOffset.h"
 #include "engine/ui/TextAnchor.h"
 
 namespace engine {
+
+class RectTransform;
 
 // Places its active children with a RectTransform in a row, in sibling order, inside its rectangle
 // less the padding, spacing apart; the row as a whole sits by childAlignment. With childControlWidth
@@ -28,6 +33,11 @@ public:
 
     // Places the children now.
     void SetLayout();
+
+private:
+    // Kept from pass to pass, so a layout allocates nothing.
+    std::vector<RectTransform*> items_;
+    std::vector<Vector2> sizes_;
 };
 
 }  // namespace engine

@@ -45,16 +45,20 @@ Canvas* RectTransform::rootCanvas() const {
 }
 
 Rect RectTransform::rect() {
+    if (Canvas* c = DrivingCanvas(*this)) return RectFor(c, Vector2::zero());
+    RectTransform* parent = parentRect();
+    return RectFor(nullptr, parent ? parent->rect().size() : Vector2::zero());
+}
+
+Rect RectTransform::RectFor(Canvas* driving, Vector2 parentSize) {
     Vector2 size;
-    if (Canvas* c = DrivingCanvas(*this)) {
-        float s = c->scaleFactor();
+    if (driving) {
+        float s = driving->scaleFactor();
         size = Vector2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height())) / s;
         pivot_ = {0.5f, 0.5f};
         anchorMin_ = anchorMax_ = Vector2::zero();
         sizeDelta_ = size;
     } else {
-        RectTransform* parent = parentRect();
-        Vector2 parentSize = parent ? parent->rect().size() : Vector2::zero();
         size = Mul(anchorMax_ - anchorMin_, parentSize) + sizeDelta_;
     }
     return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
@@ -105,26 +109,45 @@ void RectTransform::SetAnchoredPosition(Vector2 v) {
 }
 
 void RectTransform::ApplyLayout() {
-    Transform& t = transform();
     if (Canvas* c = DrivingCanvas(*this)) {
-        rect();
-        float s = c->scaleFactor();
-        Vector3 centre(Screen::width() * 0.5f, Screen::height() * 0.5f, 0.0f);
-        // Written only when different, so that the Transform's version moves only on real change.
-        if (t.position() != centre) t.SetPosition(centre);
-        if (t.rotation() != Quaternion::identity()) t.SetRotation(Quaternion::identity());
-        Vector3 scale(s, s, s);
-        if (t.lossyScale() != scale) {
-            Vector3 ps = t.parent() ? t.parent()->lossyScale() : Vector3::one();
-            t.SetLocalScale({ps.x != 0 ? s / ps.x : s, ps.y != 0 ? s / ps.y : s, ps.z != 0 ? s / ps.z : s});
-        }
+        PlaceAsCanvas(*c);
         return;
     }
     RectTransform* parent = parentRect();
     TakeOverTransformMove(parent);
-    if (!parent) return;
+    if (parent) PlaceWithin(parent->rect());
+}
+
+Rect RectTransform::ApplyLayoutWithin(RectTransform* parent, const Rect& parentRect) {
+    if (Canvas* c = DrivingCanvas(*this)) {
+        PlaceAsCanvas(*c);
+        return RectFor(c, Vector2::zero());
+    }
+    TakeOverTransformMove(parent);
+    if (!parent) return RectFor(nullptr, Vector2::zero());
+    PlaceWithin(parentRect);
+    return RectFor(nullptr, parentRect.size());
+}
+
+void RectTransform::PlaceAsCanvas(Canvas& c) {
+    Transform& t = transform();
+    RectFor(&c, Vector2::zero());
+    float s = c.scaleFactor();
+    Vector3 centre(Screen::width() * 0.5f, Screen::height() * 0.5f, 0.0f);
+    // Written only when different, so that the Transform's version moves only on real change.
+    if (t.position() != centre) t.SetPosition(centre);
+    if (t.rotation() != Quaternion::identity()) t.SetRotation(Quaternion::identity());
+    Vector3 scale(s, s, s);
+    if (t.lossyScale() != scale) {
+        Vector3 ps = t.parent() ? t.parent()->lossyScale() : Vector3::one();
+        t.SetLocalScale({ps.x != 0 ? s / ps.x : s, ps.y != 0 ? s / ps.y : s, ps.z != 0 ? s / ps.z : s});
+    }
+}
+
+void RectTransform::PlaceWithin(const Rect& parentRect) {
+    Transform& t = transform();
     Vector3 local = t.localPosition();
-    Vector2 want = PivotPlaceIn(parent->rect());
+    Vector2 want = PivotPlaceIn(parentRect);
     if (want.x != local.x || want.y != local.y) t.SetLocalPosition({want.x, want.y, local.z});
     appliedLocal_ = want;
     applied_ = true;

@@ -68,10 +68,17 @@ public:
     // Brings this element's Transform in line with its rectangle, after taking over any move made
     // through the Transform since the last time. Queries do this for the whole chain above them.
     void ApplyLayout();
+    // ApplyLayout for a pass that goes parents first: `parent` is parentRect() and `parentRect` its
+    // rectangle, already laid out. Returns this element's rectangle, for its children.
+    Rect ApplyLayoutWithin(RectTransform* parent, const Rect& parentRect);
 
 private:
     void ApplyChain();
     void TakeOverTransformMove(RectTransform* parent);
+    // rect() once the driving canvas (or null) and the parent's size are known.
+    Rect RectFor(Canvas* driving, Vector2 parentSize);
+    void PlaceAsCanvas(Canvas& driving);
+    void PlaceWithin(const Rect& parentRect);
     Vector2 PivotPlaceIn(const Rect& parentRect) const;
     bool TryScreenCorners(std::array<Vector2, 4>& out);
     Vector2 anchorMin_{0.5f, 0.5f};

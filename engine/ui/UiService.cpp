@@ -17,14 +17,24 @@ namespace engine {
 ENGINE_SERVICE(UiService, 50);
 
 namespace {
-// The caller has checked that the root is active; below it, inactive branches are skipped.
-void LayOut(Transform& node) {
+// The caller has checked that the root is active; below it, inactive branches are skipped. Parents go
+// first, so each element's rectangle is worked out once and handed down (`parent` is the node's
+// parentRect(), `parentRect` its rectangle).
+void LayOut(Transform& node, RectTransform* parent, const Rect& parentRect) {
     GameObject& go = node.gameObject();
     if (auto* group = go.GetComponent<HorizontalLayoutGroup>(); group && group->isActiveAndEnabled())
         group->SetLayout();
-    if (auto* rt = go.GetComponent<RectTransform>()) rt->ApplyLayout();
+    RectTransform* rt = go.GetComponent<RectTransform>();
+    Rect own;
+    if (rt) own = rt->ApplyLayoutWithin(parent, parentRect);
     for (Transform* child : node.children())
-        if (child->gameObject().activeSelf()) LayOut(*child);
+        if (child->gameObject().activeSelf()) LayOut(*child, rt, own);
+}
+
+void LayOut(Transform& root) {
+    RectTransform* parent = nullptr;
+    if (Transform* p = root.parent()) parent = p->gameObject().GetComponent<RectTransform>();
+    LayOut(root, parent, parent ? parent->rect() : Rect());
 }
 
 Matrix4x4 Scale(float x, float y) {
@@ -66,7 +76,7 @@ void UiService::Unregister(Canvas& canvas) {
     std::erase_if(canvases_, [&](const Ref<Canvas>& c) { return !c || c.get() == &canvas; });
 }
 
-std::vector<Canvas*> UiService::RootCanvases() {
+const std::vector<Canvas*>& UiService::RootCanvases() {
     SortRootCanvases();
     return rootOrder_;
 }

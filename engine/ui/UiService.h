@@ -25,7 +25,7 @@ public:
     void Unregister(Canvas& canvas);
     // Enabled root canvases, back to front: world-space ones, then screen overlays; within each, by
     // sortingOrder, then in hierarchy order.
-    std::vector<Canvas*> RootCanvases();
+    const std::vector<Canvas*>& RootCanvases();
     // Runs the layout groups and places every element of every enabled canvas (world-space ones only
     // while something draws).
     void UpdateLayout();

@@ -79,6 +79,19 @@ TEST_F(PointerEvents, TheTopMostElementTakesThePressAndTheOneBelowHearsNothing) 
     EXPECT_THAT(Heard(), ElementsAre("Above.exit", "Below.enter", "Below.down", "Below.up", "Below.click"));
 }
 
+TEST_F(PointerEvents, AChildIsOverItsParentAndALaterSiblingOfTheParentIsOverBoth) {
+    PointerProbe* parent = Element("Parent", *canvas, {0, 0}, {200, 200});
+    Element("Child", *parent, {0, 0}, {100, 100});
+    Element("Sibling", *canvas, {0, 0}, {50, 50});
+    Click(Screen(0, 0));
+    Click(Screen(30, 0));  // the parent is entered along with its child, and stays entered after it
+    Click(Screen(70, 0));
+    EXPECT_THAT(Heard(),
+                ElementsAre("Sibling.enter", "Sibling.down", "Sibling.up", "Sibling.click", "Sibling.exit",
+                            "Child.enter", "Parent.enter", "Child.down", "Child.up", "Child.click",
+                            "Child.exit", "Parent.down", "Parent.up", "Parent.click"));
+}
+
 TEST_F(PointerEvents, AGraphicThatIsNoRaycastTargetLetsThePointerThrough) {
     Element("Below", *canvas, {0, 0}, {200, 200});
     PointerProbe* above = Element("Above", *canvas, {0, 0}, {200, 200});
