@@ -1,5 +1,6 @@
 #include "game/GameController.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "engine/core/Application.h"
@@ -108,6 +109,10 @@ TeamController* GameController::TeamOf(TeamID id) const {
     for (auto& [team, controller] : teamControllers)
         if (team == id) return controller.get();
     return nullptr;
+}
+
+float GameController::HeroRespawnTimeAt(int level) const {
+    return HeroRespawnTime + HeroRespawnTimePerLevel * static_cast<float>(std::max(level - 1, 0));
 }
 
 void GameController::HeroSpawning() {

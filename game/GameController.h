@@ -54,6 +54,7 @@ public:
     engine::AssetRef<UpgradeProfile> upgradeProfile;
     int numberofcardsperlevel = 3;
     float HeroRespawnTime = 5.0f;
+    float HeroRespawnTimePerLevel = 0.0f;  // added for each level a hero has above the first
     engine::Ref<engine::Text> respawntext;
     engine::PrefabRef Deathpartticle;
     engine::PrefabRef Destructionparticle;
@@ -82,6 +83,7 @@ public:
         v("upgradeProfile", upgradeProfile);
         v("numberofcardsperlevel", numberofcardsperlevel, engine::Limit(0, 9));
         v("HeroRespawnTime", HeroRespawnTime, engine::Limit(0, 86400));
+        v("HeroRespawnTimePerLevel", HeroRespawnTimePerLevel, engine::Limit(0, 3600));
         v("respawntext", respawntext);
         v("Deathpartticle", Deathpartticle);
         v("Destructionparticle", Destructionparticle);
@@ -96,6 +98,8 @@ public:
     static int PlayerHeroIndex();
 
     TeamController* TeamOf(TeamID id) const;
+    // Seconds a hero of `level` stays dead before it respawns.
+    float HeroRespawnTimeAt(int level) const;
     void HeroSpawning();
     void RequestRebakeNavmesh();
     UnitController* GetNexusPositionForTeam(TeamID team) const;

@@ -190,9 +190,11 @@ engine::Routine TeamController::HeroSpawnRoutine(HeroID heroID, bool isPlayer) {
             if (engine::Transform* panel = gc->respawntext->transform().parent())
                 panel->gameObject().SetActive(true);
         }
+        HeroController* deadHero = unit->heroCon.get();
+        float wait = gc->HeroRespawnTimeAt(deadHero ? deadHero->_level : 1);
         float t = 0.0f;
-        while (t < gc->HeroRespawnTime) {
-            std::string left = FormatF0(gc->HeroRespawnTime - t);
+        while (t < wait) {
+            std::string left = FormatF0(wait - t);
             if (MugshotController* m = mug.get())
                 if (engine::Text* timer = m->timer.get()) timer->text = left;
             if (respawn) respawn->text = "Reviving Your Hero in " + left;

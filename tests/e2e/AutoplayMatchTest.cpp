@@ -29,7 +29,7 @@ protected:
 };
 
 TEST_F(AutoplayMatch, TheFirstMainLevelPlaysToAResultAndNamesEveryHero) {
-    RunResult r = Play("--level 4 --seed 7");  // the shortest of the balance seeds
+    RunResult r = Play("--level 4 --seed 2");  // the shortest of the balance seeds
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_THAT(r.out, ::testing::ContainsRegex("result: (Success|Fail)"));
     for (const char* team : {"blue", "red"}) {

@@ -241,6 +241,24 @@ TEST_F(HeroSpawn, ADeadHeroCountsDownAndRespawnsAfterTheRespawnTime) {
     EXPECT_FLOAT_EQ(hero->Health(), 300.0f);
 }
 
+TEST_F(HeroSpawn, AHigherLevelHeroStaysDeadLongerByThePerLevelTime) {
+    gc->HeroRespawnTimePerLevel = 1.5f;
+    EXPECT_FLOAT_EQ(gc->HeroRespawnTimeAt(1), 5.0f) << "the first level adds nothing";
+    WakeWith({HeroID::Robin});
+    Play();
+    Frames(2);
+    UnitController* hero = Hero();
+    ASSERT_NE(hero, nullptr);
+    hero->heroCon->_level = 3;
+    hero->TakeDamage(nullptr, 1000);
+    Frames(1);
+    EXPECT_EQ(label->text, "Reviving Your Hero in 8");
+    Advance(7.8f);
+    EXPECT_FALSE(hero->isAlive) << "5 s plus 1.5 s for each of two levels";
+    Advance(0.4f);
+    EXPECT_TRUE(hero->isAlive);
+}
+
 TEST_F(HeroSpawn, AHerosPortraitJoinsItsTeamsRowAndDimsWithACountdownWhileTheHeroIsDead) {
     robin->Blue = "portraits/robin_blue";
     engine::GameObject* hud = engine::GameObject::Create("HUD", &level->transform());
