@@ -148,7 +148,7 @@ void FrameWithMinions(benchmark::State& state, int minions) {
         state.SkipWithError(error.c_str());
         return;
     }
-    TutorialController* tut = TutorialController::instance();
+    TutorialController* tut = TutorialController::Instance();
     tut->dontSpawnCreep = true;
     tut->spawnOnlyMelee = true;
     tut->bluWaves = {{minions / 2, 0}};

@@ -9,14 +9,25 @@
 
 namespace engine::internal {
 namespace {
+// `<Type> on "<object>": <callback> threw: <what>`. The callback may have destroyed its own component,
+// so the line is put together from what was known before the call.
+void LogThrown(const ComponentType& type, ObjectTable::Id id, const char* callback, const char* what) {
+    const auto* alive = static_cast<const Component*>(ObjectTable::Lookup(id));
+    std::string owner = alive ? "\"" + alive->gameObject().name + "\"" : "a destroyed object";
+    Log::Error(type.name + " on " + owner + ": " + callback + " threw" +
+               (what ? std::string(": ") + what : std::string(" an unknown exception")));
+}
+
 template <class F>
-void Guarded(Component& c, const char* what, F&& f) {
+void Guarded(Component& c, const char* callback, F&& f) {
+    const ComponentType& type = c.type();
+    const ObjectTable::Id id = c.id();
     try {
         f();
     } catch (const std::exception& e) {
-        Log::Error(std::string(e.what()));
+        LogThrown(type, id, callback, e.what());
     } catch (...) {
-        Log::Error(std::string("unknown failure in ") + what + " of " + c.type().name);
+        LogThrown(type, id, callback, nullptr);
     }
 }
 
