@@ -102,7 +102,7 @@ void BM_WholeMatches(benchmark::State& state) {
                 MatchRunner::Options o;
                 o.levelIndex = level;
                 std::string error;
-                if (!MatchRunner::Load(*app, o, error)) {
+                if (!MatchRunner::Load(*app, o, &error)) {
                     state.SkipWithError(error.c_str());
                     return;
                 }
@@ -144,7 +144,7 @@ void FrameWithMinions(benchmark::State& state, int minions) {
     std::string error;
     MatchRunner::Options o;
     o.levelIndex = 4;
-    if (!MatchRunner::Load(*app, o, error)) {
+    if (!MatchRunner::Load(*app, o, &error)) {
         state.SkipWithError(error.c_str());
         return;
     }
@@ -193,7 +193,7 @@ void BM_RebakeAfterATowerFalls(benchmark::State& state) {
     std::string error;
     MatchRunner::Options o;
     o.levelIndex = 8;
-    if (!MatchRunner::Load(*app, o, error)) {
+    if (!MatchRunner::Load(*app, o, &error)) {
         state.SkipWithError(error.c_str());
         return;
     }

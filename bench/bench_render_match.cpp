@@ -116,7 +116,7 @@ struct Match {
     bool Load(int level) {
         MatchRunner::Options run;
         run.levelIndex = level;
-        return MatchRunner::Load(*app, run, error);
+        return MatchRunner::Load(*app, run, &error);
     }
     void StartPlay() {
         app->Step();

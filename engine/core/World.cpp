@@ -10,24 +10,26 @@
 namespace engine::internal {
 namespace {
 // `<Type> on "<object>": <callback> threw: <what>`. The callback may have destroyed its own component,
-// so the line is put together from what was known before the call.
-void LogThrown(const ComponentType& type, ObjectTable::Id id, const char* callback, const char* what) {
-    const auto* alive = static_cast<const Component*>(ObjectTable::Lookup(id));
-    std::string owner = alive ? "\"" + alive->gameObject().name + "\"" : "a destroyed object";
-    Log::Error(type.name + " on " + owner + ": " + callback + " threw" +
-               (what ? std::string(": ") + what : std::string(" an unknown exception")));
+// so only the id taken before the call is trusted to tell whether it is still there.
+void LogThrown(ObjectTable::Id id, const char* callback, const char* what) {
+    const std::string thrown =
+        std::string(callback) + " threw" + (what ? std::string(": ") + what : " an unknown exception");
+    if (const auto* c = static_cast<const Component*>(ObjectTable::Lookup(id)))
+        Log::Error(c->type().name + " on \"" + c->gameObject().name + "\": " + thrown);
+    else
+        Log::Error("a component that destroyed itself: " + thrown);
 }
 
+// Runs one callback; a throw is logged and the frame goes on. Taking the id is all it costs up front.
 template <class F>
 void Guarded(Component& c, const char* callback, F&& f) {
-    const ComponentType& type = c.type();
     const ObjectTable::Id id = c.id();
     try {
         f();
     } catch (const std::exception& e) {
-        LogThrown(type, id, callback, e.what());
+        LogThrown(id, callback, e.what());
     } catch (...) {
-        LogThrown(type, id, callback, nullptr);
+        LogThrown(id, callback, nullptr);
     }
 }
 

@@ -231,7 +231,7 @@ TEST_F(Lifecycle, AThrowingCallbackIsLoggedWithItsComponentObjectAndCallbackAndT
     const Case cases[] = {
         {"Update", false, false, "Thrower on \"tower\": Update threw: boom"},
         {"Start", false, true, "Thrower on \"tower\": Start threw an unknown exception"},
-        {"Awake", true, false, "Thrower on a destroyed object: Awake threw: boom"},
+        {"Awake", true, false, "a component that destroyed itself: Awake threw: boom"},
     };
     for (const Case& c : cases) {
         log.Clear();

@@ -97,7 +97,7 @@ TEST(NavMeshTiles, ATileSizeBelowSixteenIsRefused) {
     const std::vector<int> indices = {0, 1, 2, 0, 2, 3};
     engine::internal::NavMeshBuildSettings settings;
     settings.tileSize = 8;
-    auto result = engine::internal::NavMeshBuilder::Build(vertices, indices, settings);
-    EXPECT_FALSE(result.mesh);
-    EXPECT_EQ(result.error, "tileSize must be 0 or at least 16 (got 8)");
+    std::string error;
+    EXPECT_FALSE(engine::internal::NavMeshBuilder::Build(vertices, indices, settings, {}, &error));
+    EXPECT_EQ(error, "tileSize must be 0 or at least 16 (got 8)");
 }
