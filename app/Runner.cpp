@@ -223,6 +223,11 @@ int PlayLevel(engine::Application& app, const CommandLine& cl, RunSession& sessi
     };
     run.keepPlaying = [&app] { return !app.quitRequested(); };
     MatchSummary summary = MatchRunner::Play(app, run);
+    // The upgrade cards pause play until someone picks one, and a headless run has nobody to tap.
+    if (summary.result == MatchSummary::Result::Timeout && !cl.autoplay && engine::Time::timeScale() == 0.0f)
+        engine::Log::Warning("the game paused for the upgrade cards after " +
+                             std::to_string(static_cast<int>(summary.gameSeconds)) +
+                             " s of play and nobody picked one; --autoplay plays the player's hero");
     std::fputs(summary.ToText().c_str(), stdout);
     // The run's end state comes before any frame drawn only for the picture.
     std::string sessionError;

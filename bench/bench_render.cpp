@@ -105,6 +105,9 @@ void RenderLane(benchmark::State& state) {
             benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
         state.counters["renderers"] = static_cast<double>(1 + 300 * parts);
         state.counters["draws"] = stats.drawCalls;
+        state.counters["instances"] = stats.instances;
+        state.counters["shadow_casters"] = stats.shadowCasters;
+        state.counters["shadow_texels"] = stats.shadowTexels;
     }
     std::filesystem::remove_all(data);
 }

@@ -185,6 +185,8 @@ MeshBounds LocalBounds(MeshKind kind) {
     return {{-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}};
 }
 
+bool IsClosed(MeshKind kind) { return kind != MeshKind::Plane && kind != MeshKind::Quad; }
+
 bool HasDetailLevels(MeshKind kind) {
     return kind == MeshKind::Sphere || kind == MeshKind::Capsule || kind == MeshKind::Cylinder ||
            kind == MeshKind::Cone;

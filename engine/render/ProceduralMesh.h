@@ -35,6 +35,8 @@ struct MeshBounds {
 };
 // The box around a built-in mesh, the same at every detail, known without building it.
 MeshBounds LocalBounds(MeshKind kind);
+// Whether the mesh encloses a volume, so from outside only its front faces show: all but planes and quads.
+bool IsClosed(MeshKind kind);
 // Whether fewer sides make a different mesh: round shapes only.
 bool HasDetailLevels(MeshKind kind);
 

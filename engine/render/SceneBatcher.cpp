@@ -4,6 +4,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <glm/matrix.hpp>
 
 #include "engine/render/Frustum.h"
 #include "engine/render/Mesh.h"
@@ -57,11 +58,13 @@ struct DrawKey {
     std::uint8_t variant;
     const Texture2D* texture;
     SurfaceBlend blend;
+    bool closed = false;
 };
 
 bool SameDraw(const InstanceRun& run, const DrawKey& k) {
     return run.mesh == k.mesh && run.custom == k.custom && run.detail == k.detail &&
-           run.variant == k.variant && run.texture == k.texture && run.blend == k.blend;
+           run.variant == k.variant && run.texture == k.texture && run.blend == k.blend &&
+           run.closed == k.closed;
 }
 
 // Extends the last run by one copy at instance `index`, or starts a new one.
@@ -73,7 +76,7 @@ void AddToRuns(std::vector<InstanceRun>& runs, std::uint32_t index, const DrawKe
             return;
         }
     }
-    runs.push_back({k.mesh, k.custom, k.detail, k.variant, k.blend, k.texture, index, 1});
+    runs.push_back({k.mesh, k.custom, k.detail, k.variant, k.blend, k.texture, k.closed, index, 1});
 }
 
 }  // namespace
@@ -121,8 +124,12 @@ void SceneBatcher::Finish(ShadowFit* shadow) {
         glm::vec3 lightMin, lightMax;
         shadow->LightBounds(e.min, e.max, lightMin, lightMax);
         e.casts = shadow->Covers(lightMin, lightMax);
-        if (e.casts) shadow->zNear = std::max(shadow->zNear, lightMax.z + 1.0f);
-        anyCaster = anyCaster || e.casts;
+        if (!e.casts) continue;
+        shadow->zNear = std::max(shadow->zNear, lightMax.z + 1.0f);
+        // A mirrored copy turns its faces inside out.
+        const DrawItem& it = (*items_)[e.item];
+        e.closed = !e.custom && IsClosed(it.mesh) && glm::determinant(glm::mat3(it.model)) > 0.0f;
+        anyCaster = true;
     }
     // Items that only cast, and cast nothing into the map, are left out.
     culled_ += static_cast<int>(
@@ -189,7 +196,8 @@ void SceneBatcher::GroupRuns() {
             ++visible_;
         }
         if (e.casts)
-            AddToRuns(casters_, index, {it.mesh, e.custom, e.shadowDetail, 0, nullptr, SurfaceBlend::Opaque});
+            AddToRuns(casters_, index,
+                      {it.mesh, e.custom, e.shadowDetail, 0, nullptr, SurfaceBlend::Opaque, e.closed});
         ++index;
     }
     for (const Entry& e : transparentEntries_) {

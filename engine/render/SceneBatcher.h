@@ -42,6 +42,8 @@ struct InstanceRun {
     std::uint8_t variant = 0;  // LitVariant bits
     SurfaceBlend blend = SurfaceBlend::Opaque;
     const Texture2D* texture = nullptr;
+    bool closed =
+        false;  // shadow casters: a closed mesh turned the right way out, whose far side never shows
     std::uint32_t first = 0;
     std::uint32_t count = 0;
 };
@@ -92,6 +94,7 @@ private:
         bool visible = false;
         bool mayCast = false;
         bool casts = false;
+        bool closed = false;  // a built-in closed mesh, not mirrored
         std::uint8_t variant = 0;
     };
     void SortEntries();

@@ -450,11 +450,19 @@ void SceneRenderer::Impl::DrawShadowMap(const SceneFrameView& view, RenderStats&
     glViewport(0, 0, fit.width, fit.height);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
-    glDisable(GL_CULL_FACE);  // planes and quads cast from either side
+    // Closed meshes cast from the faces towards the light alone, which are nearer it than their far
+    // sides anyway; planes and quads cast from either side. The light's projection does not mirror
+    // as the camera's does, so faces towards it wind anticlockwise.
+    glFrontFace(GL_CCW);
+    bool culling = true;
     programs.depth().program.Use();
     glm::mat4 lightViewProj = fit.ViewProjection();
     glUniformMatrix4fv(programs.depth().lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
     for (const InstanceRun& run : batcher.casters()) {
+        if (run.closed != culling) {
+            culling = run.closed;
+            culling ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
+        }
         GpuMesh& mesh = Mesh(run);
         glBindVertexArray(mesh.vao);
         PointInstances(run.first);
@@ -466,6 +474,7 @@ void SceneRenderer::Impl::DrawShadowMap(const SceneFrameView& view, RenderStats&
     stats.shadowTexels = fit.width * fit.height;
     glDisable(GL_POLYGON_OFFSET_FILL);
     glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
 }
 
 void SceneRenderer::Impl::BeginTarget(const SceneFrame& frame, GLint target, int x, int y, int width,

@@ -58,17 +58,26 @@ protected:
     std::filesystem::path dir;
 };
 
-TEST_F(LevelScreensRun, TheBuiltInPlayerGoesFromTheSplashThroughTwoLessonsByTappingTheScreens) {
-    RunResult r = Lanesiege("--headless --autoplay --levels 2" + Data());
+TEST_F(LevelScreensRun, TheBuiltInPlayerGoesFromTheSplashThroughTheLessonsAndTwoMainLevelsByTappingTheScreens) {
+    RunResult r = Lanesiege("--headless --autoplay --levels 6" + Data());
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_THAT(r.out, ::testing::ContainsRegex("level 1: Success after [0-9.]+ s of play, try 1\n"
-                                                "level 2: Success after [0-9.]+ s of play, try 1\n"
-                                                "levels won: 2, last unlocked level index: 2\n"));
+                                                "level 2: Success after [0-9.]+ s of play, try 1\n"));
+    EXPECT_THAT(r.out, ::testing::HasSubstr("levels won: 6, last unlocked level index: 6\n"));
     Stored s = Read();
-    EXPECT_EQ(s.lastUnlocked, 2);
-    EXPECT_THAT(s.notices,
-                ::testing::ElementsAre(Notice{Kind::LevelStarted, 1}, Notice{Kind::LevelCompleted, 1},
-                                       Notice{Kind::LevelStarted, 2}, Notice{Kind::LevelCompleted, 2}));
+    EXPECT_EQ(s.lastUnlocked, 6);
+    // A started row for each try, then one row for the result screen it ended on; a lost try is retried.
+    std::vector<int> won;
+    ASSERT_EQ(s.notices.size() % 2, 0u);
+    for (size_t i = 0; i < s.notices.size(); i += 2) {
+        const Notice& started = s.notices[i];
+        const Notice& ended = s.notices[i + 1];
+        EXPECT_EQ(started.first, Kind::LevelStarted) << "notice " << i;
+        EXPECT_EQ(ended.second, started.second) << "notice " << i + 1;
+        EXPECT_THAT(ended.first, ::testing::AnyOf(Kind::LevelCompleted, Kind::LevelFailed)) << "notice " << i + 1;
+        if (ended.first == Kind::LevelCompleted) won.push_back(ended.second);
+    }
+    EXPECT_THAT(won, ::testing::ElementsAre(1, 2, 3, 4, 5, 6));
 }
 
 TEST_F(LevelScreensRun, AWindowRunPlaysTheSavedLevelThroughTheSameScreens) {

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -131,9 +132,14 @@ protected:
         for (engine::Text* t : ui->gameObject().GetComponentsInChildren<engine::Text>())
             if (!t->text.empty()) check(*t, t->gameObject().name + " \"" + t->text + "\"");
         // A button is where its picture is: a chosen hero card grows inside its slot.
+        // A fingertip needs 48 px at 1080 wide, the same share of a narrower screen.
+        const float fingertip = 48.0f * static_cast<float>(size.width) / 1080.0f;
         for (engine::Button* b : ui->gameObject().GetComponentsInChildren<engine::Button>())
-            if (b->gameObject().name != "TapToStart" && b->target())
+            if (b->gameObject().name != "TapToStart" && b->target()) {
                 check(*b->target(), b->gameObject().name);
+                Rect r = On(b->target());
+                EXPECT_GE(std::min(r.width, r.height), fingertip) << screen << ": " << b->gameObject().name;
+            }
     }
 
     Size size{};

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "BattleFixture.h"
 #include "engine/physics/SphereCollider.h"
+#include "game/Battle.h"
 #include "game/Fireballs.h"
 #include "game/UpgradeProfile.h"
 #include "zelk/extensions/ComponentExtender.h"

@@ -3,7 +3,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/PictureCache.h"
 #include "engine/render/Texture2D.h"
-#include "game/BattleFixture.h"
+#include "game/Battle.h"
 #include "game/HeroPortraits.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/BattleFixture.h"
+#include "game/Battle.h"
 #include "game/HeroSelection.h"
 #include "game/HeroSelectionButton.h"
 #include "game/MatchUpUnit.h"

@@ -4,7 +4,7 @@
 #include "engine/core/Time.h"
 #include "game/LevelSeries.h"
 #include "game/UIMan.h"
-#include "support/EngineFixture.h"
+#include "support/EngineTest.h"
 #include "zelk/gameplay/level_management/LevelMan.h"
 #include "zelk/gameplay/state_management/GameStateManager.h"
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "BattleFixture.h"
+#include "game/Battle.h"
 #include "game/LightningController.h"
 #include "game/LightningJumper.h"
 #include "game/UpgradeProfile.h"

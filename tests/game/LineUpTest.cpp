@@ -2,7 +2,7 @@
 
 #include "engine/core/Random.h"
 #include "game/LineUp.h"
-#include "support/EngineFixture.h"
+#include "support/EngineTest.h"
 
 namespace {
 

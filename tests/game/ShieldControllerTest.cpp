@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "BattleFixture.h"
+#include "game/Battle.h"
 #include "game/ShieldController.h"
 #include "game/UpgradeProfile.h"
 

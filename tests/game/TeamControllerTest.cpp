@@ -2,10 +2,10 @@
 
 #include <map>
 
-#include "BattleFixture.h"
 #include "engine/core/Asset.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/Battle.h"
 #include "game/MugshotController.h"
 #include "game/UIMan.h"
 

@@ -10,7 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/UIMan.h"
-#include "support/EngineFixture.h"
+#include "support/EngineTest.h"
 #include "zelk/assets/ui/scripts/BarUI.h"
 #include "zelk/game_type_management/BuildSpecManager.h"
 #include "zelk/gameplay/level_management/LevelMan.h"

@@ -5,7 +5,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/UIMotion.h"
-#include "support/EngineFixture.h"
+#include "support/EngineTest.h"
 
 namespace {
 

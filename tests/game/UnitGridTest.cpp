@@ -2,7 +2,7 @@
 
 #include <gmock/gmock.h>
 
-#include "game/BattleFixture.h"
+#include "game/Battle.h"
 #include "game/TeamController.h"
 #include "game/units/controllers/UnitController.h"
 

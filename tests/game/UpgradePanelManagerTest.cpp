@@ -5,7 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/BattleFixture.h"
+#include "game/Battle.h"
 #include "game/PlayerHeroTracker.h"
 #include "game/UpgradePanelManager.h"
 #include "game/UpgradeUIItem.h"

@@ -2,7 +2,7 @@
 
 #include "engine/core/Asset.h"
 #include "game/UpgradeProfile.h"
-#include "support/EngineFixture.h"
+#include "support/EngineTest.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "support/EngineFixture.h"
+#include "support/EngineTest.h"
 
 // An Application whose frames last exactly 1/64 s, so sums of frame times stay exact.
 class EngineTest64 : public EngineTest {

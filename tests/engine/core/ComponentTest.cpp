@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
-#include "support/EngineFixture.h"
+#include "support/EngineTest.h"
 
 using engine::Component;
 using engine::GameObject;

@@ -8,7 +8,7 @@
 #include "engine/core/AssetStore.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/storage_TempFolder.h"
+#include "engine/storage/TempFolder.h"
 
 namespace {
 

@@ -2,11 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/ProceduralMesh.h"
-#include "support/EngineFixture.h"
+#include "support/EngineTest.h"
 
 using namespace engine;
 
@@ -63,6 +70,103 @@ TEST_F(MeshBounds, TheOutlineHoldsTheMeshAndHugsIt) {
             EXPECT_LE(reachOutline, reachMesh + 0.1f) << ToString(d);
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+using RenderComponents = EngineTest;
+
+TEST_F(RenderComponents, ARenderersOwnMaterialChangesOnlyThatRenderer) {
+    Material* shared = Material::Create("team");
+    shared->color = Color::red();
+    auto* a = GameObject::Create("a")->AddComponent<MeshRenderer>();
+    auto* b = GameObject::Create("b")->AddComponent<MeshRenderer>();
+    a->sharedMaterial = shared;
+    b->sharedMaterial = shared;
+
+    Material* own = a->material();
+    ASSERT_NE(own, shared);
+    EXPECT_EQ(own->color, Color::red());
+    EXPECT_EQ(own->name, "team (Instance)");
+    own->SetColor("_EmissionColor", Color(1, 1, 0));
+    EXPECT_EQ(a->material(), own) << "the copy is made once";
+    EXPECT_EQ(a->sharedMaterial.get(), own);
+    EXPECT_EQ(b->sharedMaterial.get(), shared);
+    EXPECT_EQ(shared->emissionColor, Color::black());
+    EXPECT_EQ(own->emissionColor, Color(1, 1, 0));
+
+    // Giving the renderer a shared material again and asking once more makes a fresh copy of that.
+    a->SetSharedMaterial(shared);
+    Material* again = a->material();
+    EXPECT_NE(again, own);
+    EXPECT_EQ(again->emissionColor, Color::black());
+}
+
+class RenderSceneFiles : public EngineTest {
+protected:
+    ApplicationOptions Options() override {
+        dir = std::filesystem::temp_directory_path() / ("lanesiege-render-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir / "materials");
+        std::ofstream(dir / "materials/red.json")
+            << R"({"type": "Material", "color": "#E63833", "emissionColor": [0.2, 0, 0], "renderMode": "Opaque"})";
+        ApplicationOptions o;
+        o.assetDir = dir.string();
+        return o;
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        std::filesystem::remove_all(dir);
+    }
+    bool Load(const std::string& text) {
+        std::ofstream(dir / "scene.json") << text;
+        return SceneManager::LoadSceneFileNow("scene.json");
+    }
+    std::filesystem::path dir;
+};
+
+TEST_F(RenderSceneFiles, SceneFilesSetTheRenderComponentsFields) {
+    ASSERT_TRUE(Load(R"({"objects": [
+        {"name": "Cam", "tag": "MainCamera", "position": [0, 20, -30], "rotation": [55, 0, 0],
+         "components": [{"type": "Camera", "fieldOfView": 50, "backgroundColor": "#102030", "farClipPlane": 200}]},
+        {"name": "Sun", "rotation": [50, 30, 0],
+         "components": [{"type": "Light", "intensity": 1.2, "shadows": false}]},
+        {"name": "Tower", "components": [{"type": "MeshRenderer", "mesh": "Cylinder",
+                                          "sharedMaterial": "materials/red.json", "castShadows": false}]},
+        {"name": "Boom", "components": [{"type": "ParticleSystem", "playOnAwake": false, "burstCount": 30,
+            "shape": "Cone", "blendMode": "Alpha", "startColor": [1, 0.5, 0, 1],
+            "subEmitters": [{"system": "Boom/Sparks", "trigger": "Death"}]}],
+         "children": [{"name": "Sparks", "components": [{"type": "ParticleSystem", "playOnAwake": false}]}]}
+    ]})"))
+        << log.Texts(LogLevel::Error).back();
+    Camera* cam = Camera::main();
+    ASSERT_NE(cam, nullptr);
+    EXPECT_EQ(cam->fieldOfView, 50.0f);
+    EXPECT_EQ(cam->farClipPlane, 200.0f);
+    EXPECT_NEAR(cam->backgroundColor.b, 0x30 / 255.0f, 1e-6f);
+    auto* tower = FindGameObject("Tower")->GetComponent<MeshRenderer>();
+    EXPECT_EQ(tower->mesh, MeshKind::Cylinder);
+    EXPECT_FALSE(tower->castShadows);
+    ASSERT_NE(tower->sharedMaterial.get(), nullptr);
+    EXPECT_NEAR(tower->sharedMaterial->color.r, 0xE6 / 255.0f, 1e-6f);
+    EXPECT_EQ(tower->sharedMaterial->emissionColor, Color(0.2f, 0, 0));
+    EXPECT_FALSE(FindGameObject("Sun")->GetComponent<Light>()->shadows);
+    auto* boom = FindGameObject("Boom")->GetComponent<ParticleSystem>();
+    EXPECT_EQ(boom->shape, ParticleShape::Cone);
+    EXPECT_EQ(boom->blendMode, ParticleBlend::Alpha);
+    ASSERT_EQ(boom->subEmitters.size(), 1u);
+    EXPECT_EQ(boom->subEmitters[0].system.get(), FindGameObject("Sparks")->GetComponent<ParticleSystem>());
+}
+
+TEST_F(RenderSceneFiles, AnUnknownMeshIsALoadErrorNamingThePlace) {
+    EXPECT_FALSE(
+        Load(R"({"objects": [{"name": "X", "components": [{"type": "MeshRenderer", "mesh": "Teapot"}]}]})"));
+    auto errors = log.Texts(LogLevel::Error);
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors.back().find("scene.json"), std::string::npos) << errors.back();
+    EXPECT_NE(errors.back().find("mesh"), std::string::npos) << errors.back();
+    EXPECT_NE(errors.back().find("Teapot"), std::string::npos) << errors.back();
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ModelSnapshot.h"
 #include "engine/render/Texture2D.h"
-#include "support/EngineFixture.h"
+#include "support/EngineTest.h"
 
 namespace engine {
 namespace {

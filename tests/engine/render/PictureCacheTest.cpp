@@ -2,7 +2,7 @@
 
 #include "engine/render/PictureCache.h"
 #include "engine/render/Texture2D.h"
-#include "support/EngineFixture.h"
+#include "support/EngineTest.h"
 
 namespace engine {
 namespace {

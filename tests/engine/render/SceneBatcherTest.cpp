@@ -120,6 +120,43 @@ TEST_F(Batching, KeepsAnUnseenCasterWhoseShadowFallsIntoTheView) {
     EXPECT_TRUE(batcher_.opaque()[0].variant & LitVariant::kShadowed);
 }
 
+TEST_F(Batching, DrawsOnlyTheLitSideOfClosedUnmirroredCastersIntoTheMap) {
+    view_.shadows = true;
+    pose_.position = {0, 20, 0};
+    pose_.rotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));
+    view_.viewProjection = CameraProjection(pose_) * CameraView(pose_);
+    view_.cameraPosition = pose_.position;
+    view_.cameraForward = pose_.rotation * glm::vec3(0, 0, 1);
+    Add(MeshKind::Plane, {0, 0, 0}, 4.0f).castShadows = false;
+    struct Case {
+        MeshKind mesh;
+        glm::vec3 scale;
+        bool closed;
+    };
+    const Case cases[] = {
+        {MeshKind::Box, {1, 1, 1}, true},
+        {MeshKind::Sphere, {1, 2, 1}, true},
+        {MeshKind::Capsule, {1, 1, 1}, true},
+        {MeshKind::Cylinder, {1, 1, 1}, true},
+        {MeshKind::Cone, {1, 1, 1}, true},
+        {MeshKind::Quad, {1, 1, 1}, false},
+        {MeshKind::Plane, {0.1f, 1, 0.1f}, false},
+        {MeshKind::Box, {-1, 1, 1}, false},  // mirrored: its outside faces point in
+    };
+    for (const Case& c : cases) {
+        float x = static_cast<float>(&c - cases) * 2.0f - 7.0f;
+        Add(c.mesh, {x, 1, 0}).model = glm::scale(glm::translate(glm::mat4(1.0f), {x, 1, 0}), c.scale);
+    }
+    ASSERT_TRUE(Batch());
+    ASSERT_EQ(CopiesIn(batcher_.casters()), static_cast<int>(std::size(cases)));
+    for (const InstanceRun& run : batcher_.casters())
+        for (std::uint32_t i = run.first; i < run.first + run.count; ++i) {
+            float x = batcher_.instances()[i].model[12];
+            const Case& c = cases[static_cast<size_t>(std::lround((x + 7.0f) / 2.0f))];
+            EXPECT_EQ(run.closed, c.closed) << "copy at x = " << x;
+        }
+}
+
 TEST_F(Batching, PicksShadedVariantsOnlyWhenSomethingCasts) {
     view_.shadows = true;
     Add(MeshKind::Box, {0, 0, 10}).castShadows = false;

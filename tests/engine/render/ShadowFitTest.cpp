@@ -86,6 +86,35 @@ TEST(ShadowFit, StaysOnTheSameTexelGridWhenAReceiverMovesALittle) {
         }
 }
 
+// The camera sees only the near half of the field; the map covers that half, not the whole field's box
+// nor the whole view out to the shadow distance.
+TEST(ShadowFit, CoversOnlyThePartOfTheReceiversTheCameraSees) {
+    ShadowFitInput in = Field();
+    in.camera.position = {0, 24, -58};
+    in.camera.rotation = glm::angleAxis(glm::radians(45.0f), glm::vec3(1, 0, 0));
+    in.shadowDistance = 60.0f;
+    auto fit = FitShadow(in);
+    ASSERT_TRUE(fit);
+    glm::mat4 toClip = fit->ViewProjection();
+    auto inside = [&](glm::vec3 p) {
+        glm::vec4 c = toClip * glm::vec4(p, 1.0f);
+        return std::abs(c.x) <= 1.0f && std::abs(c.y) <= 1.0f && std::abs(c.z) <= 1.0f;
+    };
+    EXPECT_TRUE(inside({-5, 0, -38}));
+    EXPECT_TRUE(inside({5, 0, -38}));
+    EXPECT_TRUE(inside({0, 0, -10}));
+    EXPECT_FALSE(inside({0, 0, 30}));  // beyond the shadow distance
+    // Near the area of the part in view, seen along the light.
+    float seenDepth = 0.0f;
+    glm::vec3 forward = in.camera.rotation * glm::vec3(0, 0, 1);
+    for (float z = -38.0f; z <= 38.0f; z += 0.5f)
+        if (glm::dot(glm::vec3(0, 0, z) - in.camera.position, forward) <= in.shadowDistance)
+            seenDepth = z + 38.0f;
+    float seenArea = 26.0f * seenDepth * std::abs(in.lightDirection.y);
+    float mapArea = (fit->hi.x - fit->lo.x) * (fit->hi.y - fit->lo.y);
+    EXPECT_LT(mapArea, 1.6f * seenArea);
+}
+
 TEST(ShadowFit, TakesCoarserTexelsRatherThanGrowPastTheLargestMap) {
     ShadowFitInput in = Field();
     in.maxSize = 256;

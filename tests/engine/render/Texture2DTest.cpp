@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "engine/storage_TempFolder.h"
+#include "engine/storage/TempFolder.h"
 
 using engine::Texture2D;
 using Kind = Texture2D::Upload::Kind;

@@ -1,10 +1,15 @@
 #include "engine/storage/KeyValueStore.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -13,10 +18,11 @@
 #include <iterator>
 #include <limits>
 #include <memory>
+#include <random>
 
 #include "engine/core/Log.h"
 #include "engine/storage/FaultyVfs.h"
-#include "engine/storage_TempFolder.h"
+#include "engine/storage/TempFolder.h"
 
 namespace {
 
@@ -27,7 +33,7 @@ using storage_test::FaultyVfs;
 using storage_test::TempFolder;
 namespace fs = std::filesystem;
 
-class KeyValueStoreTest : public ::testing::Test {
+class StoredValues : public ::testing::Test {
 protected:
     TempFolder folder;
     LogCapture log;
@@ -38,7 +44,7 @@ protected:
     }
 };
 
-TEST_F(KeyValueStoreTest, AFreshStoreHasNoKeysAndReturnsDefaults) {
+TEST_F(StoredValues, AFreshStoreHasNoKeysAndReturnsDefaults) {
     KeyValueStore store(folder.path());
     EXPECT_TRUE(store.IsPersistent());
     EXPECT_EQ(store.file(), folder / "prefs.sqlite");
@@ -49,7 +55,7 @@ TEST_F(KeyValueStoreTest, AFreshStoreHasNoKeysAndReturnsDefaults) {
     EXPECT_EQ(store.GetString("name", "none"), "none");
 }
 
-TEST_F(KeyValueStoreTest, IntsSurviveReopeningTheFile) {
+TEST_F(StoredValues, IntsSurviveReopeningTheFile) {
     const int values[] = {0, 1, -1, 42, INT_MAX, INT_MIN};
     {
         KeyValueStore store(folder.path());
@@ -63,7 +69,7 @@ TEST_F(KeyValueStoreTest, IntsSurviveReopeningTheFile) {
     }
 }
 
-TEST_F(KeyValueStoreTest, FloatsSurviveReopeningTheFileBitForBit) {
+TEST_F(StoredValues, FloatsSurviveReopeningTheFileBitForBit) {
     const float values[] = {0.0f,
                             -0.0f,
                             0.1f,
@@ -89,7 +95,7 @@ TEST_F(KeyValueStoreTest, FloatsSurviveReopeningTheFileBitForBit) {
     EXPECT_TRUE(std::isnan(store.GetFloat("nan", 1.0f)));
 }
 
-TEST_F(KeyValueStoreTest, StringsSurviveReopeningTheFileByteForByte) {
+TEST_F(StoredValues, StringsSurviveReopeningTheFileByteForByte) {
     const std::string values[] = {"",
                                   "Level 3",
                                   "naïve ✓",
@@ -109,7 +115,7 @@ TEST_F(KeyValueStoreTest, StringsSurviveReopeningTheFileByteForByte) {
     }
 }
 
-TEST_F(KeyValueStoreTest, KeysThatLookLikeSqlAreStoredAsPlainText) {
+TEST_F(StoredValues, KeysThatLookLikeSqlAreStoredAsPlainText) {
     const std::string keys[] = {
         "'; DROP TABLE prefs; --",   "\"quoted\"", "a%b_c", "", std::string("k\0ey", 4),
         "BALANCE_CurrencyType_Coins"};
@@ -124,7 +130,7 @@ TEST_F(KeyValueStoreTest, KeysThatLookLikeSqlAreStoredAsPlainText) {
     EXPECT_FALSE(store.HasKey("k"));
 }
 
-TEST_F(KeyValueStoreTest, AValueReadAsAnotherTypeGivesTheDefault) {
+TEST_F(StoredValues, AValueReadAsAnotherTypeGivesTheDefault) {
     KeyValueStore store(folder.path());
     store.SetInt("i", 3);
     store.SetFloat("f", 2.5f);
@@ -138,7 +144,7 @@ TEST_F(KeyValueStoreTest, AValueReadAsAnotherTypeGivesTheDefault) {
     EXPECT_TRUE(store.HasKey("i") && store.HasKey("f") && store.HasKey("s"));
 }
 
-TEST_F(KeyValueStoreTest, SettingAKeyWithAnotherTypeReplacesItsTypeOnDisk) {
+TEST_F(StoredValues, SettingAKeyWithAnotherTypeReplacesItsTypeOnDisk) {
     {
         KeyValueStore store(folder.path());
         store.SetInt("k", 5);
@@ -149,7 +155,7 @@ TEST_F(KeyValueStoreTest, SettingAKeyWithAnotherTypeReplacesItsTypeOnDisk) {
     EXPECT_EQ(store.GetString("k"), "five");
 }
 
-TEST_F(KeyValueStoreTest, OverwritingKeepsOnlyTheLastValue) {
+TEST_F(StoredValues, OverwritingKeepsOnlyTheLastValue) {
     {
         KeyValueStore store(folder.path());
         for (int i = 0; i < 10; ++i) store.SetInt("LAST_UNLOCKED_INDEX", i);
@@ -158,7 +164,7 @@ TEST_F(KeyValueStoreTest, OverwritingKeepsOnlyTheLastValue) {
     EXPECT_EQ(store.GetInt("LAST_UNLOCKED_INDEX"), 9);
 }
 
-TEST_F(KeyValueStoreTest, DeleteKeyRemovesOneKeyForGood) {
+TEST_F(StoredValues, DeleteKeyRemovesOneKeyForGood) {
     {
         KeyValueStore store(folder.path());
         store.SetInt("keep", 1);
@@ -173,7 +179,7 @@ TEST_F(KeyValueStoreTest, DeleteKeyRemovesOneKeyForGood) {
     EXPECT_EQ(store.GetInt("keep"), 1);
 }
 
-TEST_F(KeyValueStoreTest, DeleteAllRemovesEveryKeyForGood) {
+TEST_F(StoredValues, DeleteAllRemovesEveryKeyForGood) {
     {
         KeyValueStore store(folder.path());
         store.SetInt("a", 1);
@@ -188,7 +194,7 @@ TEST_F(KeyValueStoreTest, DeleteAllRemovesEveryKeyForGood) {
     EXPECT_EQ(store.GetInt("after"), 4);
 }
 
-TEST_F(KeyValueStoreTest, TwoStoresOnOneFolderSeeEachOthersWritesAfterReopening) {
+TEST_F(StoredValues, TwoStoresOnOneFolderSeeEachOthersWritesAfterReopening) {
     KeyValueStore first(folder.path());
     {
         KeyValueStore second(folder.path());
@@ -402,6 +408,236 @@ TEST(KeyValueStoreHeld, ChangesStillHeldBackWhenTheStoreClosesAreReportedAndTheF
     other.LetGo();
     KeyValueStore again(folder.path());
     EXPECT_EQ(again.GetInt("CURRENT_LEVEL_INDEX"), 7);
+}
+
+// ---- files that cannot be read
+
+void WriteFile(const fs::path& file, const std::string& bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+std::string ReadFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void RunSql(const fs::path& file, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    int rc = sqlite3_exec(db, sql, nullptr, nullptr, &error);
+    std::string message = error ? error : "";
+    sqlite3_free(error);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK) << message;
+}
+
+struct BadFile {
+    const char* name;
+    std::function<void(const fs::path& folder, const fs::path& file)> make;
+};
+
+void PrintTo(const BadFile& bad, std::ostream* os) { *os << bad.name; }
+
+const BadFile kBadFiles[] = {
+    {"garbage bytes",
+     [](const fs::path&, const fs::path& file) { WriteFile(file, std::string(8192, '\x5a')); }},
+    {"a short text file", [](const fs::path&, const fs::path& file) { WriteFile(file, "level=3\n"); }},
+    {"a folder in its place",
+     [](const fs::path&, const fs::path& file) {
+         fs::create_directory(file);
+         WriteFile(file / "inside.txt", "x");
+     }},
+    {"an unrelated database",
+     [](const fs::path&, const fs::path& file) {
+         RunSql(file, "CREATE TABLE scores(name TEXT, points INTEGER);");
+     }},
+    {"our marks with other columns",
+     [](const fs::path&, const fs::path& file) {
+         RunSql(file,
+                "CREATE TABLE prefs(name TEXT, v INTEGER); CREATE TABLE sdk_events(id INTEGER PRIMARY KEY, "
+                "time, kind,"
+                " level); PRAGMA application_id = 1280527190; PRAGMA user_version = 1;");
+     }},
+    {"our tables with a trigger added",
+     [](const fs::path& folder, const fs::path& file) {
+         { KeyValueStore store(folder); }
+         RunSql(file, "CREATE TRIGGER t AFTER INSERT ON prefs BEGIN DELETE FROM sdk_events; END;");
+     }},
+    {"a newer store version",
+     [](const fs::path& folder, const fs::path& file) {
+         { KeyValueStore store(folder); }
+         RunSql(file, "PRAGMA user_version = 2;");
+     }},
+    {"a damaged page",
+     [](const fs::path& folder, const fs::path& file) {
+         {
+             KeyValueStore store(folder);
+             for (int i = 0; i < 400; ++i) store.SetString("key" + std::to_string(i), std::string(100, 'v'));
+         }
+         std::string bytes = ReadFile(file);
+         ASSERT_GT(bytes.size(), 3u * 4096u);
+         bytes.replace(4096, 4096, std::string(4096, '\xff'));
+         WriteFile(file, bytes);
+     }},
+};
+
+class KeyValueStoreRecovery : public ::testing::TestWithParam<BadFile> {};
+
+TEST_P(KeyValueStoreRecovery, AnUnreadableFileIsMovedAsideWithAWarningAndAFreshStoreStarts) {
+    TempFolder folder;
+    const fs::path file = folder / "prefs.sqlite";
+    const fs::path aside = folder / "prefs.sqlite.corrupt-1";
+    GetParam().make(folder.path(), file);
+    ASSERT_FALSE(HasFailure());
+    const bool wasRegularFile = fs::is_regular_file(file);
+    const std::string original = wasRegularFile ? ReadFile(file) : "";
+
+    {
+        LogCapture log;
+        KeyValueStore store(folder.path());
+        std::vector<std::string> warnings = log.Texts(LogLevel::Warning);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find(file.string() + " "), std::string::npos) << warnings[0];
+        EXPECT_NE(warnings[0].find(aside.string()), std::string::npos) << warnings[0];
+        EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
+        EXPECT_TRUE(store.IsPersistent());
+        EXPECT_FALSE(store.HasKey("key0"));
+        store.SetInt("CURRENT_LEVEL_INDEX", 4);
+    }
+
+    ASSERT_TRUE(fs::exists(aside));
+    if (wasRegularFile) {
+        EXPECT_EQ(ReadFile(aside), original);
+    }
+    LogCapture log;
+    KeyValueStore reopened(folder.path());
+    EXPECT_TRUE(log.Lines().empty());
+    EXPECT_EQ(reopened.GetInt("CURRENT_LEVEL_INDEX"), 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(BadFiles, KeyValueStoreRecovery, ::testing::ValuesIn(kBadFiles),
+                         [](const ::testing::TestParamInfo<BadFile>& info) {
+                             std::string name;
+                             for (const char* c = info.param.name; *c; ++c)
+                                 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                             return name;
+                         });
+
+TEST(KeyValueStoreOpening, EachBadFileGetsItsOwnAsideName) {
+    TempFolder folder;
+    for (int n = 1; n <= 3; ++n) {
+        WriteFile(folder / "prefs.sqlite", "bad " + std::to_string(n));
+        LogCapture log;
+        KeyValueStore store(folder.path());
+        ASSERT_EQ(log.Texts(LogLevel::Warning).size(), 1u);
+    }
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_EQ(ReadFile(folder / ("prefs.sqlite.corrupt-" + std::to_string(n))),
+                  "bad " + std::to_string(n));
+}
+
+TEST(KeyValueStoreOpening, AnEmptyFileIsANewStoreNotADamagedOne) {
+    TempFolder folder;
+    WriteFile(folder / "prefs.sqlite", "");
+    LogCapture log;
+    {
+        KeyValueStore store(folder.path());
+        store.SetFloat("volume", 0.25f);
+    }
+    KeyValueStore store(folder.path());
+    EXPECT_TRUE(log.Lines().empty());
+    EXPECT_EQ(store.GetFloat("volume"), 0.25f);
+    EXPECT_FALSE(fs::exists(folder / "prefs.sqlite.corrupt-1"));
+}
+
+TEST(KeyValueStoreOpening, AFolderThatDoesNotExistGivesAStoreInMemoryAndAnError) {
+    TempFolder folder;
+    const fs::path missing = folder / "missing";
+    LogCapture log;
+    KeyValueStore store(missing);
+    EXPECT_FALSE(store.IsPersistent());
+    std::vector<std::string> errors = log.Texts(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find((missing / "prefs.sqlite").string()), std::string::npos) << errors[0];
+    store.SetInt("k", 1);
+    EXPECT_EQ(store.GetInt("k"), 1);
+    EXPECT_EQ(log.Texts(LogLevel::Error).size(), 1u);
+    EXPECT_FALSE(fs::exists(missing));
+}
+
+// ---- a writer killed at any moment
+
+// In the child: counts up from the stored value, reporting each value whose SetInt has returned.
+[[noreturn]] void WriteForever(const std::filesystem::path& folder, int reportFd) {
+    engine::Log::SetTerminalEnabled(false);
+    KeyValueStore store(folder);
+    if (!store.IsPersistent()) _exit(3);
+    for (int i = store.GetInt("k", 0) + 1;; ++i) {
+        store.SetInt("k", i);
+        store.SetString("text", std::string(static_cast<std::size_t>(i % 5000), 'x'));
+        if (write(reportFd, &i, sizeof i) != static_cast<ssize_t>(sizeof i)) _exit(2);
+    }
+}
+
+bool ReadReport(int fd, int& value) {
+    ssize_t n;
+    do {
+        n = read(fd, &value, sizeof value);
+    } while (n < 0 && errno == EINTR);
+    return n == static_cast<ssize_t>(sizeof value);
+}
+
+TEST(KeyValueStoreCrash, AValueWhoseSetReturnedSurvivesSigkillAtAnyMoment) {
+    storage_test::TempFolder folder;
+    std::random_device seedSource;
+    const unsigned seed = seedSource();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 rng(seed);
+
+    int lastAcknowledged = 0;
+    for (int round = 0; round < 30; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(fds[0]);
+            WriteForever(folder.path(), fds[1]);
+        }
+        close(fds[1]);
+
+        const int reportsBeforeKill = std::uniform_int_distribution<int>(1, 40)(rng);
+        int value = 0;
+        int reports = 0;
+        while (reports < reportsBeforeKill && ReadReport(fds[0], value)) {
+            lastAcknowledged = value;
+            ++reports;
+        }
+        // Land the kill anywhere inside the next writes, not only right after a report.
+        usleep(std::uniform_int_distribution<useconds_t>(0, 3000)(rng));
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        while (ReadReport(fds[0], value)) lastAcknowledged = value;
+        close(fds[0]);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "the writer ended on its own, status " << status << " after " << reports << " reports";
+        ASSERT_EQ(reports, reportsBeforeKill);
+
+        LogCapture log;
+        KeyValueStore store(folder.path());
+        EXPECT_TRUE(log.Texts(LogLevel::Warning).empty());
+        EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
+        int stored = store.GetInt("k", -1);
+        // The write in flight at the kill may or may not have been committed.
+        EXPECT_GE(stored, lastAcknowledged);
+        EXPECT_LE(stored, lastAcknowledged + 1);
+        lastAcknowledged = stored;
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "prefs.sqlite.corrupt-1"));
 }
 
 }  // namespace

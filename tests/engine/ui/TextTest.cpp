@@ -2,7 +2,7 @@
 
 #include "engine/render/Canvas2D.h"
 #include "engine/ui/Text.h"
-#include "engine/ui_fixture.h"
+#include "engine/ui/UiTest.h"
 
 namespace engine {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/Asset.h"
-#include "support/EngineFixture.h"
+#include "support/EngineTest.h"
 #include "zelk/file_io/CSVDownloadBox.h"
 
 using namespace engine;

@@ -6,7 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/TextAsset.h"
-#include "support/EngineFixture.h"
+#include "support/EngineTest.h"
 #include "zelk/file_io/CSVReader.h"
 
 using namespace engine;

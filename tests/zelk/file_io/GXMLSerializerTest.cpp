@@ -15,7 +15,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
-#include "support/EngineFixture.h"
+#include "support/EngineTest.h"
 #include "zelk/file_io/GXMLSerializer.h"
 
 using namespace engine;

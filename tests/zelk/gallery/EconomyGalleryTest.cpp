@@ -9,7 +9,7 @@
 #include "engine/ui/Rect.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "support/EngineFixture.h"
+#include "support/EngineTest.h"
 #include "zelk/gameplay/economy/Currency.h"
 #include "zelk/gameplay/economy/TimeManager.h"
 

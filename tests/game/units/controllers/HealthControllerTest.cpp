@@ -16,7 +16,7 @@
 #include "game/units/controllers/HealthController.h"
 #include "game/units/controllers/UnitController.h"
 #include "game/units/controllers/UnitVisualController.h"
-#include "support/EngineFixture.h"
+#include "support/EngineTest.h"
 #include "zelk/assets/ui/scripts/HPBarChunked.h"
 
 using namespace engine;

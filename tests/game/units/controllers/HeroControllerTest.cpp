@@ -4,7 +4,7 @@
 #include <tuple>
 #include <vector>
 
-#include "game/BattleFixture.h"
+#include "game/Battle.h"
 #include "game/UpgradeProfile.h"
 
 namespace {

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "game/BattleFixture.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
+#include "game/Battle.h"
 #include "game/PlayerTargetIndicator.h"
 #include "game/UIMan.h"
 #include "game/units/controllers/PlayerHeroInput.h"

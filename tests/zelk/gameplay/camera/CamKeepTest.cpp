@@ -7,7 +7,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
-#include "support/EngineFixture.h"
+#include "support/EngineTest.h"
 
 using namespace engine;
 using ZELK::CamKeep;
@@ -40,4 +40,23 @@ TEST_F(ReleaseRayCast, TheReleaseRayCastsOnlyOnTheFrameThePointerGoesUp) {
     Frames(1);
     EXPECT_FALSE(CamKeep::DefaultRayCastOnMouseUp(hit, Physics::AllLayers, 100));
     EXPECT_EQ(hit.collider, nullptr) << "cleared first";
+}
+
+namespace {
+class CameraKeeping : public EngineTest {};
+}  // namespace
+
+TEST_F(CameraKeeping, CamKeepRegistersTheLastCameraThatWokeAndReportsAMissingOne) {
+    EXPECT_EQ(CamKeep::main(), nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Error, "Camera not set"), 1);
+    GameObject* first = GameObject::Create("Camera A");
+    first->AddComponent<engine::Camera>();
+    first->AddComponent<CamKeep>();
+    GameObject* second = GameObject::Create("Camera B");
+    auto* secondCam = second->AddComponent<engine::Camera>();
+    second->AddComponent<CamKeep>();
+    EXPECT_EQ(CamKeep::main(), secondCam);
+    DestroyImmediate(second);
+    EXPECT_EQ(CamKeep::main(), nullptr) << "a destroyed camera is missing, not the earlier one";
+    EXPECT_EQ(log.Count(LogLevel::Error, "Camera not set"), 2);
 }

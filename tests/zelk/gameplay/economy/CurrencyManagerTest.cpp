@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/storage/PlayerPrefs.h"
-#include "support/EngineFixture.h"
+#include "support/EngineTest.h"
 #include "zelk/gameplay/economy/CurrencyManager.h"
 #include "zelk/gameplay/economy/CurrencyType.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/storage/PlayerPrefs.h"
-#include "support/EngineFixture.h"
+#include "support/EngineTest.h"
 #include "zelk/game_type_management/BuildSpecManager.h"
 #include "zelk/gameplay/economy/Currency.h"
 

@@ -6,7 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
-#include "support/EngineFixture.h"
+#include "support/EngineTest.h"
 #include "zelk/gameplay/economy/Currency.h"
 #include "zelk/gameplay/economy/CurrencyTracker.h"
 

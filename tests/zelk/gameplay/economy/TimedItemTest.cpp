@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "engine/storage/PlayerPrefs.h"
-#include "support/EngineFixture.h"
+#include "support/EngineTest.h"
 #include "zelk/gameplay/economy/TimeManager.h"
 #include "zelk/gameplay/economy/TimedItem.h"
 

@@ -6,7 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TextAsset.h"
-#include "support/EngineFixture.h"
+#include "support/EngineTest.h"
 #include "zelk/gameplay/level_management/BuildSceneOrganizer.h"
 
 using namespace engine;

@@ -5,7 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
-#include "support/EngineFixture.h"
+#include "support/EngineTest.h"
 #include "zelk/gameplay/level_management/ComboLevelMan.h"
 
 using namespace engine;

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/storage/PlayerPrefs.h"
-#include "support/EngineFixture.h"
+#include "support/EngineTest.h"
 #include "zelk/gameplay/level_management/LevelData.h"
 
 using namespace engine;

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
-#include "support/EngineFixture.h"
+#include "support/EngineTest.h"
 #include "zelk/gameplay/level_management/TemplateLevelMan.h"
 #include "zelk/gameplay/state_management/GameStateManager.h"
 

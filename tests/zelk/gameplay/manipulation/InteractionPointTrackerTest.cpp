@@ -4,7 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
-#include "support/EngineFixture.h"
+#include "support/EngineTest.h"
 #include "zelk/gameplay/camera/CamKeep.h"
 #include "zelk/gameplay/input_recognition/TouchPointToActionPointConverter.h"
 

@@ -10,7 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
-#include "support/EngineFixture.h"
+#include "support/EngineTest.h"
 #include "zelk/extensions/PixelExtender.h"
 #include "zelk/gameplay/camera/CamKeep.h"
 #include "zelk/gameplay/input_recognition/TouchPointToActionPointConverter.h"

@@ -4,7 +4,7 @@
 
 #include "engine/core/Asset.h"
 #include "engine/core/GameObject.h"
-#include "support/EngineFixture.h"
+#include "support/EngineTest.h"
 #include "zelk/gameplay/randomization/ChanceKeeper.h"
 
 using namespace engine;

@@ -3,7 +3,7 @@
 #include <map>
 
 #include "engine/core/Random.h"
-#include "support/EngineFixture.h"
+#include "support/EngineTest.h"
 #include "zelk/gameplay/randomization/PseudoRandomArbitrator.h"
 
 using namespace engine;

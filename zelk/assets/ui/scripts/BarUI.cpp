@@ -78,7 +78,8 @@ void BarUI::LoadValue(float targetValue, float maxValue, bool instant, bool text
                       std::function<void()> onExpectedToBeDone) {
     if (!barTextObj && barText) barTextObj = &barText->gameObject();
 
-    if (instant) {
+    // A hidden bar cannot run its glide, and nobody would see it.
+    if (instant || !gameObject().activeInHierarchy()) {
         valueTarget = targetValue;
         valueMax = maxValue;
         Fill(targetValue / maxValue);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Fields.h"
-#include "game/BattleFixture.h"
+#include "game/Battle.h"
 #include "game/core/Platform.h"
 #include "game/units/controllers/IPositionInput.h"
 #include "game/units/stances/basic/MoveByInput.h"

@@ -5,7 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Text.h"
-#include "support/EngineFixture.h"
+#include "support/EngineTest.h"
 #include "zelk/assets/ui/scripts/ToastUI.h"
 
 namespace {
