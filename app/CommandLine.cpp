@@ -109,19 +109,34 @@ struct Parser {
                  "lanesiege"};
     std::string seedText, levelText, levelsText, framesText, atFrameText, secondsText, screenText;
 
+    // Kept for the flags that exclude or need them.
+    CLI::Option *autoplay = nullptr, *seed = nullptr, *level = nullptr, *levels = nullptr, *scene = nullptr,
+                *hero = nullptr, *frames = nullptr, *seconds = nullptr, *screen = nullptr, *shot = nullptr;
+
+    // The groups add their flags in the order --help lists them.
     explicit Parser(CommandLine& cl) {
         app.set_help_flag("-h,--help", "list the flags");
         app.get_formatter()->column_width(34);
+        AddRunFlags(cl);
+        AddPlaceFlags(cl);
+        AddRecordFlags(cl);
+        app.footer(
+            "In the window: drag to steer, F12 saves a screenshot into the data folder, Escape quits.\n"
+            "A bad flag prints one line naming it and exits with code 2.");
+    }
+
+    // What runs and how: the window, the player, the seed, the level or scene, and how long.
+    void AddRunFlags(CommandLine& cl) {
         auto* headless =
             app.add_flag("--headless", cl.headless, "run without a window, as fast as the machine allows");
         app.add_flag("--offscreen", cl.offscreen, "render into an offscreen GL context (no display needed)")
             ->excludes(headless);
-        auto* autoplay =
+        autoplay =
             app.add_flag("--autoplay", cl.autoplay, "a built-in player steers the hero and taps the cards");
-        auto* seed = app.add_option("--seed", seedText, "seed of the random generator (default 1)")
-                         ->type_name("S")
-                         ->check(WholeNumber(0, 4294967295LL, "a whole number"));
-        auto* level =
+        seed = app.add_option("--seed", seedText, "seed of the random generator (default 1)")
+                   ->type_name("S")
+                   ->check(WholeNumber(0, 4294967295LL, "a whole number"));
+        level =
             app.add_option("--level", levelText,
                            "play level index N (0-3 tutorials, 4-9 main levels; higher indices repeat the "
                            "main levels) instead of the saved progress; headless without --frames it is "
@@ -129,7 +144,7 @@ struct Parser {
                            "--data-dir it reads the saved progress but changes nothing")
                 ->type_name("N")
                 ->check(WholeNumber(0, CommandLine::kMaxLevelIndex, "a level index"));
-        auto* levels =
+        levels =
             app.add_option("--levels", levelsText,
                            "play from the saved progress through the level screens until N levels are won; "
                            "a lost level is retried, at most " +
@@ -138,23 +153,27 @@ struct Parser {
                 ->type_name("N")
                 ->check(WholeNumber(1, CommandLine::kMaxLevels, "a number of levels"))
                 ->excludes(level);
-        auto* scene = app.add_option("--scene", cl.scene,
-                                     "load the scene assets/scenes/NAME.json instead of the build's scenes")
-                          ->type_name("NAME")
-                          ->check(SceneName())
-                          ->excludes(level)
-                          ->excludes(levels);
-        auto* hero = app.add_option("--hero", cl.hero,
-                                    "the player's hero: robin, merlin or arthur (default: the last chosen)")
-                         ->type_name("HERO")
-                         ->check(OneOf({"robin", "merlin", "arthur"}));
-        auto* frames = app.add_option("--frames", framesText, "stop after N frames")
-                           ->type_name("N")
-                           ->check(WholeNumber(0, CommandLine::kMaxFrames, "a frame count"));
-        auto* seconds = app.add_option("--max-game-seconds", secondsText,
-                                       "headless: stop a level after T game seconds (default 1800)")
-                            ->type_name("T")
-                            ->check(PositiveSeconds(CommandLine::kMaxGameSeconds));
+        scene = app.add_option("--scene", cl.scene,
+                               "load the scene assets/scenes/NAME.json instead of the build's scenes")
+                    ->type_name("NAME")
+                    ->check(SceneName())
+                    ->excludes(level)
+                    ->excludes(levels);
+        hero = app.add_option("--hero", cl.hero,
+                              "the player's hero: robin, merlin or arthur (default: the last chosen)")
+                   ->type_name("HERO")
+                   ->check(OneOf({"robin", "merlin", "arthur"}));
+        frames = app.add_option("--frames", framesText, "stop after N frames")
+                     ->type_name("N")
+                     ->check(WholeNumber(0, CommandLine::kMaxFrames, "a frame count"));
+        seconds = app.add_option("--max-game-seconds", secondsText,
+                                 "headless: stop a level after T game seconds (default 1800)")
+                      ->type_name("T")
+                      ->check(PositiveSeconds(CommandLine::kMaxGameSeconds));
+    }
+
+    // Where files come from and go, the screen, and the picture to take.
+    void AddPlaceFlags(CommandLine& cl) {
         app.add_option("--data-dir", cl.dataDir, "keep progress in D instead of $XDG_DATA_HOME/lanesiege")
             ->type_name("D")
             ->check(NotEmpty("a folder"));
@@ -162,19 +181,21 @@ struct Parser {
                        "read scenes and assets from D (default: the built-in assets)")
             ->type_name("D")
             ->check(NotEmpty("a folder"));
-        auto* screen =
-            app.add_option("--screen", screenText, "screen size in pixels (headless default 1080x1920)")
-                ->type_name("WxH")
-                ->check(ScreenSize());
-        auto* shot =
-            app.add_option("--screenshot", cl.screenshot, "save a PNG of the frame given by --at-frame")
-                ->type_name("FILE")
-                ->check(NotEmpty("a file name"));
+        screen = app.add_option("--screen", screenText, "screen size in pixels (headless default 1080x1920)")
+                     ->type_name("WxH")
+                     ->check(ScreenSize());
+        shot = app.add_option("--screenshot", cl.screenshot, "save a PNG of the frame given by --at-frame")
+                   ->type_name("FILE")
+                   ->check(NotEmpty("a file name"));
         app.add_option("--at-frame", atFrameText,
                        "the frame for --screenshot (headless default: the last frame; of play with --level)")
             ->type_name("N")
             ->check(WholeNumber(1, CommandLine::kMaxFrames, "a frame number"))
             ->needs(shot);
+    }
+
+    // What the run prints and records, and playing a recording back.
+    void AddRecordFlags(CommandLine& cl) {
         app.add_flag("--state-hash", cl.stateHash,
                      "print a hash of the simulation state every game second and when the run ends");
         app.add_option("--record", cl.record,
@@ -202,9 +223,6 @@ struct Parser {
                        "with the routine lines of units, spawns, bakes and card deals)")
             ->type_name("LEVEL")
             ->check(OneOf({"error", "warning", "info", "debug"}));
-        app.footer(
-            "In the window: drag to steer, F12 saves a screenshot into the data folder, Escape quits.\n"
-            "A bad flag prints one line naming it and exits with code 2.");
     }
 
     void Convert(CommandLine& cl) const {

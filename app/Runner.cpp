@@ -204,7 +204,7 @@ int PlayLevel(engine::Application& app, const CommandLine& cl, RunSession& sessi
     run.levelIndex = cl.level;
     run.maxGameSeconds = static_cast<float>(cl.maxGameSeconds);
     std::string error;
-    if (!MatchRunner::Load(app, run, error))
+    if (!MatchRunner::Load(app, run, &error))
         return Fail("lanesiege: " +
                     (app.assets().lastLoadError.empty() ? error : app.assets().lastLoadError));
     std::unique_ptr<Autoplayer> player = session.replaying() ? nullptr : StartAutoplay(cl);

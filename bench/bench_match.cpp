@@ -105,7 +105,7 @@ void BM_WholeMatches(benchmark::State& state) {
                 MatchRunner::Options o;
                 o.levelIndex = level;
                 std::string error;
-                if (!MatchRunner::Load(*app, o, error)) {
+                if (!MatchRunner::Load(*app, o, &error)) {
                     state.SkipWithError(error.c_str());
                     return;
                 }
@@ -147,11 +147,11 @@ void FrameWithMinions(benchmark::State& state, int minions) {
     std::string error;
     MatchRunner::Options o;
     o.levelIndex = 4;
-    if (!MatchRunner::Load(*app, o, error)) {
+    if (!MatchRunner::Load(*app, o, &error)) {
         state.SkipWithError(error.c_str());
         return;
     }
-    TutorialController* tut = TutorialController::instance();
+    TutorialController* tut = TutorialController::Instance();
     tut->dontSpawnCreep = true;
     tut->spawnOnlyMelee = true;
     tut->bluWaves = {{minions / 2, 0}};
@@ -196,7 +196,7 @@ void BM_RebakeAfterATowerFalls(benchmark::State& state) {
     std::string error;
     MatchRunner::Options o;
     o.levelIndex = 8;
-    if (!MatchRunner::Load(*app, o, error)) {
+    if (!MatchRunner::Load(*app, o, &error)) {
         state.SkipWithError(error.c_str());
         return;
     }

@@ -116,7 +116,7 @@ struct Match {
     bool Load(int level) {
         MatchRunner::Options run;
         run.levelIndex = level;
-        return MatchRunner::Load(*app, run, error);
+        return MatchRunner::Load(*app, run, &error);
     }
     void StartPlay() {
         app->Step();
@@ -158,7 +158,7 @@ bool ThreeHundredMinions(Match& m, benchmark::State& state) {
         state.SkipWithError(m.error.c_str());
         return false;
     }
-    TutorialController* tut = TutorialController::instance();
+    TutorialController* tut = TutorialController::Instance();
     tut->dontSpawnCreep = true;
     tut->spawnOnlyMelee = true;
     tut->bluWaves = {{150, 0}};

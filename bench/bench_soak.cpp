@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
             run.levelIndex = 4 + i % 6;
             run.maxGameSeconds = maxGameSeconds;
             std::string error;
-            if (!MatchRunner::Load(app, run, error)) {
+            if (!MatchRunner::Load(app, run, &error)) {
                 std::fprintf(stderr, "bench_soak: level %d: %s\n", run.levelIndex, error.c_str());
                 return 1;
             }

@@ -59,7 +59,7 @@ void GameController::Awake() {
     teamControllers.clear();
     if (blueTeam) teamControllers.emplace_back(blueTeam->teamID, blueTeam);
     if (redTeam) teamControllers.emplace_back(redTeam->teamID, redTeam);
-    tutCon = TutorialController::instance();
+    tutCon = TutorialController::Instance();
     if (!tutCon) tutCon = engine::FindObjectOfType<TutorialController>(true);
     SelectMatchUp();
     if (blueTeam) blueTeam->Init();

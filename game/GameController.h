@@ -43,18 +43,23 @@ public:
     engine::Ref<TeamController> redTeam;
     engine::PrefabRef baseHeroTemplate;
     std::vector<engine::AssetRef<CombatProfile>> allHeroProfiles;
+    // Melee creeps in each team's first waves [0..200]; one more once as many waves as the count have
+    // come. Ranged creeps come to about a third of it. Lessons may set their own waves.
     int spawnPerWave = 3;
-    float initialSpawnDelay = 0.0f;
-    float spawnInterval = 0.0f;
-    engine::Vector3 basicCreepPosVec{8, 0, 1};
-    engine::Vector3 superCreepPosVec{4, 0, 0};
-    engine::Vector3 heroSpawnVec{4, 1, 4};
+    float initialSpawnDelay = 0.0f;  // game seconds from the start of play to the first wave [s, 0..86400]
+    float spawnInterval = 0.0f;      // game seconds between waves [s, > 0, <= 86400]
+    // Spawn vectors, from the team's castle (its own placement without one) [m]: x along the castle's
+    // right, y the scatter (up to y either way on both ground axes) [>= 0], z down the lane towards the
+    // enemy castle.
+    engine::Vector3 basicCreepPosVec{8, 0, 1};  // melee creeps
+    engine::Vector3 superCreepPosVec{4, 0, 0};  // ranged creeps, a second after the melee ones
+    engine::Vector3 heroSpawnVec{4, 1, 4};      // heroes, at the start and when they revive
     engine::PrefabRef floatyTextTemplate;
     engine::Ref<engine::CanvasScaler> floatyTextParent;
     engine::AssetRef<UpgradeProfile> upgradeProfile;
-    int numberofcardsperlevel = 3;
-    float HeroRespawnTime = 5.0f;
-    float HeroRespawnTimePerLevel = 0.0f;  // added for each level a hero has above the first
+    int numberofcardsperlevel = 3;  // upgrade cards offered each time the panel opens, fewer when out [0..9]
+    float HeroRespawnTime = 5.0f;   // game seconds a dead hero waits to revive [s, 0..86400]
+    float HeroRespawnTimePerLevel = 0.0f;  // added to it for each level a hero has above the first [s, 0..3600]
     engine::Ref<engine::Text> respawntext;
     engine::PrefabRef Deathpartticle;
     engine::PrefabRef Destructionparticle;

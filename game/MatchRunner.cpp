@@ -54,7 +54,7 @@ void AddHeroes(const TeamController* t, std::vector<MatchSummary::Hero>& out) {
 }
 }  // namespace
 
-bool MatchRunner::Load(engine::Application& app, const Options& options, std::string& error) {
+bool MatchRunner::Load(engine::Application& app, const Options& options, std::string* error) {
     auto* manager = dynamic_cast<ZELK::LevelMan*>(ZELK::GameLevelManager::Instance());
     bool made = false;
     if (!manager) {
@@ -82,8 +82,9 @@ bool MatchRunner::Load(engine::Application& app, const Options& options, std::st
         }
     }
     if (!loaded) {
-        error = "level index " + std::to_string(options.levelIndex) + " (build scene " +
-                std::to_string(buildIndex) + ") could not be loaded; see the log";
+        if (error)
+            *error = "level index " + std::to_string(options.levelIndex) + " (build scene " +
+                     std::to_string(buildIndex) + ") could not be loaded; see the log";
         return false;
     }
     return true;
@@ -134,10 +135,6 @@ MatchSummary MatchRunner::Play(engine::Application& app, const Options& options)
 }
 
 MatchSummary MatchRunner::Run(engine::Application& app, const Options& options, std::string* error) {
-    std::string why;
-    if (!Load(app, options, why)) {
-        if (error) *error = why;
-        return MatchSummary{};
-    }
+    if (!Load(app, options, error)) return MatchSummary{};
     return Play(app, options);
 }

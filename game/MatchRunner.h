@@ -22,8 +22,8 @@ public:
         std::function<bool()> keepPlaying;
     };
     // Needs the running Application, made with the seed and asset folder wanted. Returns false and
-    // fills `error` when the level cannot be loaded.
-    static bool Load(engine::Application& app, const Options& options, std::string& error);
+    // fills `error` (when given) when the level cannot be loaded.
+    static bool Load(engine::Application& app, const Options& options, std::string* error);
     // Load, then play to the end; a load failure comes back as a timeout at 0 s with `error` set.
     static MatchSummary Run(engine::Application& app, const Options& options, std::string* error = nullptr);
     // Steps the loaded level until it leaves Game or the limit passes; starts play first if asked.

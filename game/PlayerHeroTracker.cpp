@@ -19,7 +19,7 @@ namespace {
 engine::Ref<PlayerHeroTracker> g_instance;
 
 bool GainsXP() {
-    TutorialController* tut = TutorialController::instance();
+    TutorialController* tut = TutorialController::Instance();
     return !tut || tut->AllowUpgrade();
 }
 

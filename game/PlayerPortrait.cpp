@@ -18,7 +18,7 @@
 ENGINE_COMPONENT(PlayerPortrait);
 
 void PlayerPortrait::Start() {
-    TutorialController* tut = TutorialController::instance();
+    TutorialController* tut = TutorialController::Instance();
     if (tut && !tut->ShowHeroPortrait()) {
         gameObject().SetActive(false);
         return;
@@ -44,7 +44,7 @@ engine::Routine PlayerPortrait::Follow() {
     UnitController* u = h->unit.get();
     if (engine::Image* p = portrait.get(); p && u && u->combatProfile)
         p->picture = engine::PictureRef(u->combatProfile->Blue);
-    TutorialController* tut = TutorialController::instance();
+    TutorialController* tut = TutorialController::Instance();
     bool xp = !tut || tut->AllowUpgrade();
     if (engine::GameObject* b = badge.get()) b->SetActive(xp);
     if (ZELK::BarUI* bar = XPBar.get()) {

@@ -69,7 +69,7 @@ void TeamController::Init() {
 
 void TeamController::RegisterForTutorial(UnitController& unit) {
     if (teamID != TeamID::RED || !TutorialController::IsTutLevel()) return;
-    TutorialController* tut = TutorialController::instance();
+    TutorialController* tut = TutorialController::Instance();
     unit.onDeath.Add(tut, &TutorialController::OnEnemyDeath);
     engine::Log::Routine("Enemy " + unit.gameObject().name + " registered for tutorial");
 }
@@ -138,7 +138,7 @@ MugshotController* TeamController::MakeMugshot(const CombatProfile* profile) {
             bg->color = teamID == TeamID::RED ? mug->RedTeamColor : mug->BlueTeamBG;
         ShowDead(mug, false);
     }
-    TutorialController* tut = TutorialController::instance();
+    TutorialController* tut = TutorialController::Instance();
     mugObj->SetActive(!tut || tut->ShowHeroPortrait());
     return mug;
 }
@@ -227,7 +227,7 @@ engine::Routine TeamController::HeroSpawnRoutine(HeroID heroID, bool isPlayer) {
 engine::Vector2 TeamController::WaveComposition(int m, int k) const {
     int melee = m;
     int ranged = (k + 1) % 3 == 2 ? m / 3 + 1 : m / 3;
-    if (TutorialController* tut = TutorialController::instance()) {
+    if (TutorialController* tut = TutorialController::Instance()) {
         const auto& overrides = tut->SpawnOverridelist(teamID);
         if (!overrides.empty()) {
             const auto& entry =
@@ -268,7 +268,7 @@ void TeamController::SpawnWave(int melee, int ranged) {
     GameController* gc = GameController::Instance();
     engine::Vector3 meleeVec = gc ? gc->basicCreepPosVec : engine::Vector3(8, 0, 1);
     for (int i = 0; i < melee; ++i) SpawnCreep(basicCreepTemplate, meleeVec, false);
-    TutorialController* tut = TutorialController::instance();
+    TutorialController* tut = TutorialController::Instance();
     if (tut && tut->SpawnOnlyMeleeCreep()) return;
     ZELK::ComponentExtender::Add_DelayedAct(
         this,

@@ -28,10 +28,10 @@ std::string FormatF0(float v) {
 }
 }  // namespace
 
-TutorialController* TutorialController::instance() { return g_instance.get(); }
+TutorialController* TutorialController::Instance() { return g_instance.get(); }
 
 bool TutorialController::IsTutLevel() {
-    TutorialController* t = instance();
+    TutorialController* t = Instance();
     return t && t->IsTutorial;
 }
 

@@ -20,7 +20,7 @@ class UnitController;
 class TutorialController : public engine::Component {
 public:
     static constexpr int executionOrder = engine::ExecutionOrder::Tutorial;
-    static TutorialController* instance();
+    static TutorialController* Instance();
 
     engine::Ref<engine::Text> instruction;
     engine::Ref<engine::Text> XtraInstruction;  // may be none

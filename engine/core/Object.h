@@ -5,6 +5,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/SlotTable.h"
+
 namespace engine {
 
 class Object;
@@ -14,28 +16,19 @@ namespace internal {
 // handle to the old object reads empty, even after the slot is reused.
 class ObjectTable {
 public:
-    struct Id {
-        uint32_t index = 0;  // 0 is never used: a zero id is the null handle
-        uint32_t generation = 0;
-    };
-    static Id Register(Object* obj);
-    static void Unregister(Id id);
+    using Id = SlotId<Object>;
+    static Id Register(Object* obj) { return table_.Add(obj); }
+    static void Unregister(Id id) { table_.Remove(id); }
     // Inline, on a table that needs no first-use check: every handle read comes through here.
     static Object* Lookup(Id id) {
-        if (id.index == 0 || id.index >= slots_.size()) return nullptr;
-        const Slot& slot = slots_[id.index];
-        return slot.generation == id.generation ? slot.object : nullptr;
+        Object* const* object = table_.Find(id);
+        return object ? *object : nullptr;
     }
-    static size_t LiveCount();
+    static size_t LiveCount() { return table_.LiveCount(); }
 
 private:
-    struct Slot {
-        Object* object = nullptr;
-        uint32_t generation = 1;
-    };
-    // Constant-initialised, so objects made during static initialisation find it ready. Slot 0 is
-    // never handed out.
-    static constinit inline std::vector<Slot> slots_;
+    // Constant-initialised, so objects made during static initialisation find it ready.
+    static constinit inline SlotTable<Object*, Object> table_;
 };
 }  // namespace internal
 
@@ -79,7 +72,7 @@ public:
     bool operator==(std::nullptr_t) const { return get() == nullptr; }
     bool operator==(const T* p) const { return get() == p; }
     // True while set to something, even if it is gone since; used to tell "never set" from "destroyed".
-    bool wasSet() const { return id_.index != 0; }
+    bool wasSet() const { return static_cast<bool>(id_); }
     void reset() { id_ = {}; }
 
 private:

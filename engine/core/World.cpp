@@ -9,14 +9,27 @@
 
 namespace engine::internal {
 namespace {
+// `<Type> on "<object>": <callback> threw: <what>`. The callback may have destroyed its own component,
+// so only the id taken before the call is trusted to tell whether it is still there.
+void LogThrown(ObjectTable::Id id, const char* callback, const char* what) {
+    const std::string thrown =
+        std::string(callback) + " threw" + (what ? std::string(": ") + what : " an unknown exception");
+    if (const auto* c = static_cast<const Component*>(ObjectTable::Lookup(id)))
+        Log::Error(c->type().name + " on \"" + c->gameObject().name + "\": " + thrown);
+    else
+        Log::Error("a component that destroyed itself: " + thrown);
+}
+
+// Runs one callback; a throw is logged and the frame goes on. Taking the id is all it costs up front.
 template <class F>
-void Guarded(Component& c, const char* what, F&& f) {
+void Guarded(Component& c, const char* callback, F&& f) {
+    const ObjectTable::Id id = c.id();
     try {
         f();
     } catch (const std::exception& e) {
-        Log::Error(std::string(e.what()));
+        LogThrown(id, callback, e.what());
     } catch (...) {
-        Log::Error(std::string("unknown failure in ") + what + " of " + c.type().name);
+        LogThrown(id, callback, nullptr);
     }
 }
 

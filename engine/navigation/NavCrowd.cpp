@@ -67,15 +67,9 @@ NavCrowd::NavCrowd() = default;
 
 NavCrowd::~NavCrowd() { dtFreeCrowd(crowd_); }
 
-NavCrowd::Slot* NavCrowd::Find(NavAgentHandle agent) {
-    if (!agent || agent.index >= slots_.size()) return nullptr;
-    Slot& s = slots_[agent.index];
-    return s.live && s.generation == agent.generation ? &s : nullptr;
-}
+NavCrowd::Slot* NavCrowd::Find(NavAgentHandle agent) { return slots_.Find(agent); }
 
-const NavCrowd::Slot* NavCrowd::Find(NavAgentHandle agent) const {
-    return const_cast<NavCrowd*>(this)->Find(agent);
-}
+const NavCrowd::Slot* NavCrowd::Find(NavAgentHandle agent) const { return slots_.Find(agent); }
 
 bool NavCrowd::IsValid(NavAgentHandle agent) const { return Find(agent) != nullptr; }
 
@@ -87,13 +81,13 @@ void NavCrowd::SetNavMesh(std::shared_ptr<const NavMeshData> mesh) {
 }
 
 void NavCrowd::DetachAll() {
-    for (Slot& s : slots_) {
-        if (!s.live || s.crowdIndex < 0) continue;
+    slots_.ForEach([&](NavAgentHandle, Slot& s) {
+        if (s.crowdIndex < 0) return;
         const dtCrowdAgent* a = crowd_->getAgent(s.crowdIndex);
         s.position = V(a->npos);
         s.velocity = V(a->vel);
         s.crowdIndex = -1;
-    }
+    });
     dtFreeCrowd(crowd_);
     crowd_ = nullptr;
 }
@@ -119,21 +113,18 @@ void NavCrowd::RebuildCrowd(int capacity, float maxRadius) {
         avoid.adaptiveDepth = kAvoidance[i].depth;
         crowd_->setObstacleAvoidanceParams(i, &avoid);
     }
-    for (Slot& s : slots_)
-        if (s.live) Place(s);
+    slots_.ForEach([&](NavAgentHandle, Slot& s) { Place(s); });
 }
 
 void NavCrowd::TilesReplaced() {
     if (!crowd_ || !mesh_) return;
     query_->ForgetSamples();
-    for (Slot& s : slots_) {
-        if (!s.live) continue;
+    slots_.ForEach([&](NavAgentHandle, Slot& s) {
         if (s.crowdIndex < 0) {
             Place(s);
-            continue;
+            return;
         }
-        if (!s.hasTarget || mesh_->detour()->isValidPolyRef(static_cast<dtPolyRef>(s.targetPolygon)))
-            continue;
+        if (!s.hasTarget || mesh_->detour()->isValidPolyRef(static_cast<dtPolyRef>(s.targetPolygon))) return;
         NavSample goal;
         if (SampleTarget(s.target, goal)) {
             s.meshTarget = goal.position;
@@ -142,7 +133,7 @@ void NavCrowd::TilesReplaced() {
             s.hasTarget = false;
         }
         ApplyOrders(s);
-    }
+    });
 }
 
 bool NavCrowd::SampleTarget(glm::vec3 target, NavSample& out) const {
@@ -199,38 +190,23 @@ void NavCrowd::ApplyOrders(Slot& slot) {
 }
 
 NavAgentHandle NavCrowd::AddAgent(glm::vec3 position, const NavAgentParams& params) {
-    std::uint32_t index;
-    if (!free_.empty()) {
-        index = free_.back();
-        free_.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(slots_.size());
-        slots_.emplace_back();
-    }
-    Slot& slot = slots_[index];
-    const std::uint32_t generation = slot.generation;
-    slot = Slot{};
-    slot.generation = generation;
-    slot.live = true;
-    slot.params = params;
-    slot.position = position;
-    ++liveCount_;
-    if (liveCount_ > capacity_ || params.radius > maxRadius_)
-        RebuildCrowd(NextPowerOfTwo(liveCount_), std::max(maxRadius_, params.radius));
+    Slot added;
+    added.params = params;
+    added.position = position;
+    const NavAgentHandle agent = slots_.Add(added);
+    const int live = agentCount();
+    if (live > capacity_ || params.radius > maxRadius_)
+        RebuildCrowd(NextPowerOfTwo(live), std::max(maxRadius_, params.radius));
     else
-        Place(slot);
-    return {index, generation};
+        Place(*Find(agent));
+    return agent;
 }
 
 bool NavCrowd::RemoveAgent(NavAgentHandle agent) {
     Slot* s = Find(agent);
     if (!s) return false;
     if (s->crowdIndex >= 0) crowd_->removeAgent(s->crowdIndex);
-    s->crowdIndex = -1;
-    s->live = false;
-    if (++s->generation == 0) s->generation = 1;
-    free_.push_back(agent.index);
-    --liveCount_;
+    slots_.Remove(agent);
     return true;
 }
 
@@ -364,8 +340,8 @@ float NavCrowd::RemainingDistance(NavAgentHandle agent) const {
 void NavCrowd::Update(float dt) {
     if (!(dt > 0) || !crowd_) return;
     crowd_->update(dt, nullptr);
-    for (Slot& s : slots_) {
-        if (!s.live || s.crowdIndex < 0 || !s.hasTarget || s.stopped || s.params.stoppingDistance <= 0) continue;
+    slots_.ForEach([&](NavAgentHandle, Slot& s) {
+        if (s.crowdIndex < 0 || !s.hasTarget || s.stopped || s.params.stoppingDistance <= 0) return;
         // Brake early enough to come to rest at the stopping distance rather than inside it.
         const float speed = glm::length(V(crowd_->getAgent(s.crowdIndex)->vel));
         const float braking = s.params.acceleration > 0 ? speed * speed / (2.0f * s.params.acceleration) : 0.0f;
@@ -376,7 +352,7 @@ void NavCrowd::Update(float dt) {
             s.holding = hold;
             ApplyOrders(s);
         }
-    }
+    });
 }
 
 }  // namespace engine::internal

@@ -5,6 +5,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "engine/core/SlotTable.h"
 #include "engine/navigation/NavMeshData.h"
 #include "engine/navigation/NavMeshQuery.h"
 
@@ -12,13 +13,10 @@ class dtCrowd;
 
 namespace engine::internal {
 
-// A crowd slot index plus a generation: removing an agent bumps the generation, so old handles read as stale.
-struct NavAgentHandle {
-    std::uint32_t index = 0;
-    std::uint32_t generation = 0;  // 0 is the null handle
-    explicit operator bool() const { return generation != 0; }
-    friend bool operator==(NavAgentHandle, NavAgentHandle) = default;
-};
+struct NavAgentSlot;
+// An agent of a crowd: removing the agent makes its old handles stale, even when its slot is reused. The
+// default handle is null.
+using NavAgentHandle = SlotId<NavAgentSlot>;
 
 // How carefully an agent steers around its neighbours: more samples of possible velocities each step
 // cost more time. None walks straight through them (separation still pushes).
@@ -62,7 +60,7 @@ public:
     NavAgentHandle AddAgent(glm::vec3 position, const NavAgentParams& params);
     bool RemoveAgent(NavAgentHandle agent);
     bool IsValid(NavAgentHandle agent) const;
-    int agentCount() const { return liveCount_; }
+    int agentCount() const { return static_cast<int>(slots_.LiveCount()); }
 
     void SetParams(NavAgentHandle agent, const NavAgentParams& params);
     const NavAgentParams* Params(NavAgentHandle agent) const;
@@ -92,8 +90,6 @@ public:
 
 private:
     struct Slot {
-        std::uint32_t generation = 1;
-        bool live = false;
         int crowdIndex = -1;  // -1: off the mesh
         NavAgentParams params;
         glm::vec3 position{0.0f};
@@ -122,9 +118,7 @@ private:
     dtCrowd* crowd_ = nullptr;
     int capacity_ = 64;
     float maxRadius_ = 1.0f;
-    std::vector<Slot> slots_;
-    std::vector<std::uint32_t> free_;
-    int liveCount_ = 0;
+    SlotTable<Slot, NavAgentSlot> slots_;
 };
 
 }  // namespace engine::internal

@@ -44,9 +44,14 @@ std::string Format(const char* fmt, double a, double b = 0, double c = 0) {
     return buf;
 }
 
-std::string CheckSettings(const NavMeshBuildSettings& s) {
-    auto bad = [](const char* name, float value, const char* limit) {
-        return std::string(name) + " must be " + limit + " (got " + Format("%g", value) + ")";
+bool Fail(std::string* error, std::string why) {
+    *error = std::move(why);
+    return false;
+}
+
+bool CheckSettings(const NavMeshBuildSettings& s, std::string* error) {
+    auto bad = [&](const char* name, float value, const char* limit) {
+        return Fail(error, std::string(name) + " must be " + limit + " (got " + Format("%g", value) + ")");
     };
     if (!(s.agentRadius > 0)) return bad("agentRadius", s.agentRadius, "> 0");
     if (!(s.agentHeight > 0)) return bad("agentHeight", s.agentHeight, "> 0");
@@ -55,10 +60,8 @@ std::string CheckSettings(const NavMeshBuildSettings& s) {
     if (!(s.cellSize > 0)) return bad("cellSize", s.cellSize, "> 0");
     if (!(s.cellHeight > 0)) return bad("cellHeight", s.cellHeight, "> 0");
     if (!(s.minRegionArea >= 0)) return bad("minRegionArea", s.minRegionArea, ">= 0");
-    return {};
+    return true;
 }
-
-NavMeshBuildResult Fail(std::string why) { return {nullptr, std::move(why)}; }
 
 // Rasterises the solid's faces on a scratch grid aligned with the main one, then adds one unwalkable span
 // per column from the lowest face to the highest. Merging keeps the top walkable where its face was.
@@ -113,26 +116,27 @@ struct Soup {
     float bmin[3] = {0, 0, 0}, bmax[3] = {0, 0, 0};
 };
 
-std::string MakeSoup(std::span<const glm::vec3> vertices, std::span<const int> indices,
-                     std::span<const NavMeshSolid> solids, const NavMeshBuildSettings& settings, Soup& soup) {
-    if (std::string why = CheckSettings(settings); !why.empty()) return why;
-    if (indices.empty()) return "no triangles to bake";
+bool MakeSoup(std::span<const glm::vec3> vertices, std::span<const int> indices,
+              std::span<const NavMeshSolid> solids, const NavMeshBuildSettings& settings, Soup& soup,
+              std::string* error) {
+    if (!CheckSettings(settings, error)) return false;
+    if (indices.empty()) return Fail(error, "no triangles to bake");
     if (indices.size() % 3 != 0)
-        return "index count " + std::to_string(indices.size()) + " is not a multiple of 3";
+        return Fail(error, "index count " + std::to_string(indices.size()) + " is not a multiple of 3");
     for (size_t i = 0; i < vertices.size(); ++i) {
         const glm::vec3& v = vertices[i];
         if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z))
-            return "vertex " + std::to_string(i) + " is not finite";
+            return Fail(error, "vertex " + std::to_string(i) + " is not finite");
     }
     const int nverts = static_cast<int>(vertices.size());
     const int ntris = static_cast<int>(indices.size() / 3);
     for (size_t i = 0; i < solids.size(); ++i)
         if (solids[i].firstTriangle < 0 || solids[i].triangleCount < 1 ||
             solids[i].firstTriangle + solids[i].triangleCount > ntris)
-            return "solid " + std::to_string(i) + " covers triangles " +
-                   std::to_string(solids[i].firstTriangle) + ".." +
-                   std::to_string(solids[i].firstTriangle + solids[i].triangleCount - 1) + " of " +
-                   std::to_string(ntris);
+            return Fail(error, "solid " + std::to_string(i) + " covers triangles " +
+                                   std::to_string(solids[i].firstTriangle) + ".." +
+                                   std::to_string(solids[i].firstTriangle + solids[i].triangleCount - 1) +
+                                   " of " + std::to_string(ntris));
     // Orient every triangle upwards so that Recast's slope test sees the face, whichever way it was wound.
     soup.tris.assign(indices.begin(), indices.end());
     soup.triBounds.resize(static_cast<size_t>(ntris) * 4);
@@ -140,8 +144,8 @@ std::string MakeSoup(std::span<const glm::vec3> vertices, std::span<const int> i
         int* tri = &soup.tris[static_cast<size_t>(t) * 3];
         for (int k = 0; k < 3; ++k)
             if (tri[k] < 0 || tri[k] >= nverts)
-                return "triangle " + std::to_string(t) + " refers to vertex " + std::to_string(tri[k]) +
-                       " of " + std::to_string(nverts);
+                return Fail(error, "triangle " + std::to_string(t) + " refers to vertex " +
+                                       std::to_string(tri[k]) + " of " + std::to_string(nverts));
         const glm::vec3 e0 = vertices[tri[1]] - vertices[tri[0]];
         const glm::vec3 e1 = vertices[tri[2]] - vertices[tri[0]];
         if (e0.z * e1.x - e0.x * e1.z < 0) std::swap(tri[1], tri[2]);
@@ -177,7 +181,7 @@ std::string MakeSoup(std::span<const glm::vec3> vertices, std::span<const int> i
     rcMarkWalkableTriangles(&quiet, settings.agentSlope, soup.verts, nverts, soup.tris.data(), ntris,
                             soup.areas.data());
     rcCalcBounds(soup.verts, nverts, soup.bmin, soup.bmax);
-    return {};
+    return true;
 }
 
 bool Overlaps(const float* box, const float* lo, const float* hi) {
@@ -209,10 +213,13 @@ struct TileData {
     int polygons = 0;
 };
 
-// Bakes tile (tx, tz) of the grid from the triangles that reach into it or its border.
-bool BakeTile(const Soup& soup, const NavMeshBuildSettings& settings, const NavTileGrid& grid, int tx, int tz,
-              TileData& out, std::string& error) {
-    out = {};
+bool Failed(const RecastLog& ctx, const char* stage, std::string* error) {
+    *error = std::string(stage) + " failed" + (ctx.lastError.empty() ? "" : ": " + ctx.lastError);
+    return false;
+}
+
+// The Recast settings of tile (tx, tz): its cells and, around them, the border it shares with its neighbours.
+rcConfig TileConfig(const NavMeshBuildSettings& settings, const NavTileGrid& grid, int tx, int tz) {
     rcConfig cfg = BaseConfig(settings);
     cfg.borderSize = grid.borderCells;
     cfg.tileSize = std::max(grid.cellsX, grid.cellsZ);
@@ -230,14 +237,12 @@ bool BakeTile(const Soup& soup, const NavMeshBuildSettings& settings, const NavT
         cfg.bmax[1] = grid.farCorner.y;
         cfg.bmax[2] = grid.origin.z + static_cast<float>(tz + 1) * grid.tileDepth + pad;
     }
+    return cfg;
+}
 
-    RecastLog ctx;
-    auto failed = [&](const char* stage) {
-        error = std::string(stage) + " failed" + (ctx.lastError.empty() ? "" : ": " + ctx.lastError);
-        return false;
-    };
-    std::vector<int> tris;
-    std::vector<unsigned char> areas;
+// The soup's triangles that reach into the tile's bounds, with their areas.
+void GatherTriangles(const Soup& soup, const rcConfig& cfg, std::vector<int>& tris,
+                     std::vector<unsigned char>& areas) {
     const int ntris = static_cast<int>(soup.areas.size());
     for (int t = 0; t < ntris; ++t)
         if (Overlaps(&soup.triBounds[static_cast<size_t>(t) * 4], cfg.bmin, cfg.bmax)) {
@@ -245,80 +250,124 @@ bool BakeTile(const Soup& soup, const NavMeshBuildSettings& settings, const NavT
                         &soup.tris[static_cast<size_t>(t) * 3] + 3);
             areas.push_back(soup.areas[static_cast<size_t>(t)]);
         }
-    if (tris.empty()) return true;
+}
 
-    RecastPtr<rcHeightfield> heightfield(rcAllocHeightfield());
-    if (!heightfield || !rcCreateHeightfield(&ctx, *heightfield, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
-        return failed("heightfield");
+// Rasterises the tile's triangles and the solids reaching into it, then drops the spans no agent can
+// stand on.
+bool Rasterise(RecastLog& ctx, const Soup& soup, const NavMeshBuildSettings& settings, const rcConfig& cfg,
+               const std::vector<int>& tris, const std::vector<unsigned char>& areas,
+               RecastPtr<rcHeightfield>& heightfield, std::string* error) {
+    heightfield.reset(rcAllocHeightfield());
+    if (!heightfield ||
+        !rcCreateHeightfield(&ctx, *heightfield, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+        return Failed(ctx, "heightfield", error);
     if (!rcRasterizeTriangles(&ctx, soup.verts, soup.nverts, tris.data(), areas.data(),
                               static_cast<int>(areas.size()), *heightfield, cfg.walkableClimb))
-        return failed("rasterising");
+        return Failed(ctx, "rasterising", error);
     for (size_t i = 0; i < soup.solids.size(); ++i)
         if (Overlaps(&soup.solidBounds[i * 4], cfg.bmin, cfg.bmax) &&
             !FillSolid(ctx, *heightfield, soup.verts, soup.tris.data(), soup.solids[i], settings.agentHeight,
                        cfg.walkableClimb))
-            return failed("filling solids");
+            return Failed(ctx, "filling solids", error);
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *heightfield);
     rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *heightfield);
     rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *heightfield);
+    return true;
+}
 
-    RecastPtr<rcCompactHeightfield> chf(rcAllocCompactHeightfield());
+// From spans to walkable regions: compacted, eroded by the agent's radius and partitioned. The spans go
+// as soon as they are compacted.
+bool BuildRegions(RecastLog& ctx, const rcConfig& cfg, RecastPtr<rcHeightfield> heightfield,
+                  RecastPtr<rcCompactHeightfield>& chf, std::string* error) {
+    chf.reset(rcAllocCompactHeightfield());
     if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *heightfield, *chf))
-        return failed("compact heightfield");
+        return Failed(ctx, "compact heightfield", error);
     heightfield.reset();
-    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return failed("erosion");
-    if (!rcBuildDistanceField(&ctx, *chf)) return failed("distance field");
+    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return Failed(ctx, "erosion", error);
+    if (!rcBuildDistanceField(&ctx, *chf)) return Failed(ctx, "distance field", error);
     if (!rcBuildRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea))
-        return failed("regions");
+        return Failed(ctx, "regions", error);
+    return true;
+}
 
+// The regions' outlines as polygons, with the detail meshes that follow the ground's height. No detail
+// mesh when there are no polygons.
+bool BuildPolygons(RecastLog& ctx, const rcConfig& cfg, RecastPtr<rcCompactHeightfield> chf,
+                   RecastPtr<rcPolyMesh>& pmesh, RecastPtr<rcPolyMeshDetail>& dmesh, std::string* error) {
     RecastPtr<rcContourSet> contours(rcAllocContourSet());
     if (!contours || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours))
-        return failed("contours");
-    RecastPtr<rcPolyMesh> pmesh(rcAllocPolyMesh());
-    if (!pmesh || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *pmesh)) return failed("polygons");
+        return Failed(ctx, "contours", error);
+    pmesh.reset(rcAllocPolyMesh());
+    if (!pmesh || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *pmesh))
+        return Failed(ctx, "polygons", error);
     if (pmesh->npolys == 0) return true;
-    RecastPtr<rcPolyMeshDetail> dmesh(rcAllocPolyMeshDetail());
+    dmesh.reset(rcAllocPolyMeshDetail());
     if (!dmesh ||
         !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
-        return failed("detail mesh");
-    chf.reset();
-    contours.reset();
+        return Failed(ctx, "detail mesh", error);
+    return true;
+}
 
-    for (int i = 0; i < pmesh->npolys; ++i) {
-        pmesh->areas[i] = static_cast<unsigned char>(kWalkableArea);
-        pmesh->flags[i] = static_cast<unsigned short>(1u << kWalkableArea);
+// Detour's data of tile (tx, tz) from its polygons, every one of them walkable.
+bool MakeTileData(rcPolyMesh& pmesh, const rcPolyMeshDetail& dmesh, const NavMeshBuildSettings& settings,
+                  const rcConfig& cfg, int tx, int tz, TileData& out, std::string* error) {
+    for (int i = 0; i < pmesh.npolys; ++i) {
+        pmesh.areas[i] = static_cast<unsigned char>(kWalkableArea);
+        pmesh.flags[i] = static_cast<unsigned short>(1u << kWalkableArea);
     }
     dtNavMeshCreateParams params{};
-    params.verts = pmesh->verts;
-    params.vertCount = pmesh->nverts;
-    params.polys = pmesh->polys;
-    params.polyAreas = pmesh->areas;
-    params.polyFlags = pmesh->flags;
-    params.polyCount = pmesh->npolys;
-    params.nvp = pmesh->nvp;
-    params.detailMeshes = dmesh->meshes;
-    params.detailVerts = dmesh->verts;
-    params.detailVertsCount = dmesh->nverts;
-    params.detailTris = dmesh->tris;
-    params.detailTriCount = dmesh->ntris;
+    params.verts = pmesh.verts;
+    params.vertCount = pmesh.nverts;
+    params.polys = pmesh.polys;
+    params.polyAreas = pmesh.areas;
+    params.polyFlags = pmesh.flags;
+    params.polyCount = pmesh.npolys;
+    params.nvp = pmesh.nvp;
+    params.detailMeshes = dmesh.meshes;
+    params.detailVerts = dmesh.verts;
+    params.detailVertsCount = dmesh.nverts;
+    params.detailTris = dmesh.tris;
+    params.detailTriCount = dmesh.ntris;
     params.walkableHeight = settings.agentHeight;
     params.walkableRadius = settings.agentRadius;
     params.walkableClimb = settings.agentClimb;
     params.tileX = tx;
     params.tileY = tz;
     params.tileLayer = 0;
-    rcVcopy(params.bmin, pmesh->bmin);
-    rcVcopy(params.bmax, pmesh->bmax);
+    rcVcopy(params.bmin, pmesh.bmin);
+    rcVcopy(params.bmax, pmesh.bmax);
     params.cs = cfg.cs;
     params.ch = cfg.ch;
     params.buildBvTree = true;
     if (!dtCreateNavMeshData(&params, &out.data, &out.size)) {
-        error = "navmesh data could not be created (" + std::to_string(pmesh->nverts) +
-                " vertices; a tile holds at most 65535)";
+        *error = "navmesh data could not be created (" + std::to_string(pmesh.nverts) +
+                 " vertices; a tile holds at most 65535)";
         return false;
     }
-    out.polygons = pmesh->npolys;
+    out.polygons = pmesh.npolys;
     return true;
+}
+
+// Bakes tile (tx, tz) of the grid from the triangles that reach into it or its border.
+bool BakeTile(const Soup& soup, const NavMeshBuildSettings& settings, const NavTileGrid& grid, int tx, int tz,
+              TileData& out, std::string* error) {
+    out = {};
+    const rcConfig cfg = TileConfig(settings, grid, tx, tz);
+    std::vector<int> tris;
+    std::vector<unsigned char> areas;
+    GatherTriangles(soup, cfg, tris, areas);
+    if (tris.empty()) return true;
+
+    RecastLog ctx;
+    RecastPtr<rcHeightfield> heightfield;
+    if (!Rasterise(ctx, soup, settings, cfg, tris, areas, heightfield, error)) return false;
+    RecastPtr<rcCompactHeightfield> chf;
+    if (!BuildRegions(ctx, cfg, std::move(heightfield), chf, error)) return false;
+    RecastPtr<rcPolyMesh> pmesh;
+    RecastPtr<rcPolyMeshDetail> dmesh;
+    if (!BuildPolygons(ctx, cfg, std::move(chf), pmesh, dmesh, error)) return false;
+    if (pmesh->npolys == 0) return true;
+    return MakeTileData(*pmesh, *dmesh, settings, cfg, tx, tz, out, error);
 }
 
 int CountPolygons(const dtNavMesh& mesh) {
@@ -336,28 +385,35 @@ int Log2Ceil(int n) {
 
 // Replaces tile (tx, tz) of `mesh` with a fresh bake; an empty bake leaves no tile there.
 bool ReplaceTile(dtNavMesh& mesh, const Soup& soup, const NavMeshBuildSettings& settings,
-                 const NavTileGrid& grid, int tx, int tz, std::string& error) {
+                 const NavTileGrid& grid, int tx, int tz, std::string* error) {
     TileData tile;
     if (!BakeTile(soup, settings, grid, tx, tz, tile, error)) return false;
     if (dtTileRef old = mesh.getTileRefAt(tx, tz, 0)) mesh.removeTile(old, nullptr, nullptr);
     if (!tile.data) return true;
     if (dtStatusFailed(mesh.addTile(tile.data, tile.size, DT_TILE_FREE_DATA, 0, nullptr))) {
         dtFree(tile.data);
-        error = "tile " + std::to_string(tx) + ", " + std::to_string(tz) + " could not be added";
-        return false;
+        return Fail(error, "tile " + std::to_string(tx) + ", " + std::to_string(tz) + " could not be added");
     }
     return true;
 }
 
 }  // namespace
 
-NavMeshBuildResult NavMeshBuilder::Build(std::span<const glm::vec3> vertices, std::span<const int> indices,
-                                         const NavMeshBuildSettings& settings,
-                                         std::span<const NavMeshSolid> solids) {
+std::shared_ptr<NavMeshData> NavMeshBuilder::Build(std::span<const glm::vec3> vertices,
+                                                   std::span<const int> indices,
+                                                   const NavMeshBuildSettings& settings,
+                                                   std::span<const NavMeshSolid> solids, std::string* error) {
+    // Every step below says why it fails; a caller that does not ask lets the reason go.
+    std::string ignored;
+    if (!error) error = &ignored;
+    auto fail = [&](std::string why) {
+        *error = std::move(why);
+        return nullptr;
+    };
     Soup soup;
-    if (std::string why = MakeSoup(vertices, indices, solids, settings, soup); !why.empty()) return Fail(why);
+    if (!MakeSoup(vertices, indices, solids, settings, soup, error)) return nullptr;
     if (settings.tileSize != 0 && settings.tileSize < 16)
-        return Fail("tileSize must be 0 or at least 16 (got " + std::to_string(settings.tileSize) + ")");
+        return fail("tileSize must be 0 or at least 16 (got " + std::to_string(settings.tileSize) + ")");
 
     rcConfig cfg = BaseConfig(settings);
     rcVcopy(cfg.bmin, soup.bmin);
@@ -366,9 +422,9 @@ NavMeshBuildResult NavMeshBuilder::Build(std::span<const glm::vec3> vertices, st
     cfg.bmax[1] += settings.agentHeight;
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
     if (cfg.width > kMaxGridSide || cfg.height > kMaxGridSide)
-        return Fail(Format("bounds of %g x %g m need a grid over 4096 cells a side; raise cellSize (%g)",
+        return fail(Format("bounds of %g x %g m need a grid over 4096 cells a side; raise cellSize (%g)",
                            cfg.bmax[0] - cfg.bmin[0], cfg.bmax[2] - cfg.bmin[2], cfg.cs));
-    if (cfg.width < 1 || cfg.height < 1) return Fail("the triangles cover no area");
+    if (cfg.width < 1 || cfg.height < 1) return fail("the triangles cover no area");
 
     NavTileGrid grid;
     grid.origin = {cfg.bmin[0], cfg.bmin[1], cfg.bmin[2]};
@@ -394,7 +450,7 @@ NavMeshBuildResult NavMeshBuilder::Build(std::span<const glm::vec3> vertices, st
     }
     const int tileBits = std::min(Log2Ceil(grid.tilesX * grid.tilesZ), 14);
     if (grid.tilesX * grid.tilesZ > (1 << tileBits))
-        return Fail(Format("%g tiles are too many; raise tileSize (%g)", grid.tilesX * grid.tilesZ,
+        return fail(Format("%g tiles are too many; raise tileSize (%g)", grid.tilesX * grid.tilesZ,
                            settings.tileSize));
 
     dtNavMeshParams params{};
@@ -406,33 +462,34 @@ NavMeshBuildResult NavMeshBuilder::Build(std::span<const glm::vec3> vertices, st
     params.maxTiles = 1 << tileBits;
     params.maxPolys = 1 << (22 - tileBits);
     dtNavMesh* mesh = dtAllocNavMesh();
-    if (!mesh) return Fail("out of memory for the navmesh");
+    if (!mesh) return fail("out of memory for the navmesh");
     if (dtStatusFailed(mesh->init(&params))) {
         dtFreeNavMesh(mesh);
-        return Fail("navmesh could not be initialised");
+        return fail("navmesh could not be initialised");
     }
     auto data = std::make_shared<NavMeshData>(
         mesh, settings, glm::vec3(cfg.bmin[0], cfg.bmin[1], cfg.bmin[2]),
         glm::vec3(cfg.bmax[0], cfg.bmax[1] - settings.agentHeight, cfg.bmax[2]), 0, grid);
     for (int tz = 0; tz < grid.tilesZ; ++tz)
-        for (int tx = 0; tx < grid.tilesX; ++tx) {
-            std::string error;
-            if (!ReplaceTile(*mesh, soup, settings, grid, tx, tz, error)) return Fail(error);
-        }
+        for (int tx = 0; tx < grid.tilesX; ++tx)
+            if (!ReplaceTile(*mesh, soup, settings, grid, tx, tz, error)) return nullptr;
     const int polygons = CountPolygons(*mesh);
-    if (polygons == 0) return Fail("no walkable area for an agent of this size");
+    if (polygons == 0) return fail("no walkable area for an agent of this size");
     data->NoteTilesReplaced(polygons);
-    return {data, {}};
+    return data;
 }
 
-std::string NavMeshBuilder::RebuildTiles(NavMeshData& mesh, std::span<const glm::vec3> vertices,
-                                         std::span<const int> indices, std::span<const NavMeshSolid> solids,
-                                         std::span<const NavMeshArea> changed, int* tilesRebuilt) {
+bool NavMeshBuilder::RebuildTiles(NavMeshData& mesh, std::span<const glm::vec3> vertices,
+                                  std::span<const int> indices, std::span<const NavMeshSolid> solids,
+                                  std::span<const NavMeshArea> changed, int* tilesRebuilt,
+                                  std::string* error) {
+    std::string ignored;
+    if (!error) error = &ignored;
     if (tilesRebuilt) *tilesRebuilt = 0;
     const NavMeshBuildSettings& settings = mesh.settings();
     const NavTileGrid& grid = mesh.grid();
     Soup soup;
-    if (std::string why = MakeSoup(vertices, indices, solids, settings, soup); !why.empty()) return why;
+    if (!MakeSoup(vertices, indices, solids, settings, soup, error)) return false;
     // A single tile is exactly the bounds of its bake, so any other bounds need a bake anew.
     const bool single = grid.tilesX == 1 && grid.tilesZ == 1 && grid.borderCells == 0;
     const glm::vec3 lo(soup.bmin[0], soup.bmin[1], soup.bmin[2]);
@@ -440,7 +497,7 @@ std::string NavMeshBuilder::RebuildTiles(NavMeshData& mesh, std::span<const glm:
     if (single ? (lo != grid.origin || hi != grid.farCorner)
                : (lo.x < grid.origin.x || lo.y < grid.origin.y || lo.z < grid.origin.z ||
                   hi.x > grid.farCorner.x || hi.y > grid.farCorner.y || hi.z > grid.farCorner.z))
-        return "the geometry has grown out of the tile grid";
+        return Fail(error, "the geometry has grown out of the tile grid");
     const float pad = static_cast<float>(grid.borderCells) * settings.cellSize;
     std::vector<char> dirty(static_cast<size_t>(grid.tilesX * grid.tilesZ), 0);
     for (const NavMeshArea& a : changed) {
@@ -458,13 +515,12 @@ std::string NavMeshBuilder::RebuildTiles(NavMeshData& mesh, std::span<const glm:
     for (int tz = 0; tz < grid.tilesZ; ++tz)
         for (int tx = 0; tx < grid.tilesX; ++tx) {
             if (!dirty[static_cast<size_t>(tz * grid.tilesX + tx)]) continue;
-            std::string error;
-            if (!ReplaceTile(*mesh.detour(), soup, settings, grid, tx, tz, error)) return error;
+            if (!ReplaceTile(*mesh.detour(), soup, settings, grid, tx, tz, error)) return false;
             ++rebuilt;
         }
     if (tilesRebuilt) *tilesRebuilt = rebuilt;
     if (rebuilt > 0) mesh.NoteTilesReplaced(CountPolygons(*mesh.detour()));
-    return {};
+    return true;
 }
 
 }  // namespace engine::internal

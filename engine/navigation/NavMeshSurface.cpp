@@ -42,8 +42,7 @@ uint64_t Bits(float f) {
 NavMeshSurface::BakedSource Record(const Component& source, const NavMeshGeometry& geometry,
                                    size_t firstVertex, size_t firstIndex, size_t firstSolid) {
     NavMeshSurface::BakedSource r;
-    const auto id = source.id();
-    r.id = (static_cast<uint64_t>(id.index) << 32) | id.generation;
+    r.id = source.id().Key();
     uint64_t h = 0;
     bool first = true;
     for (size_t i = firstVertex; i < geometry.vertices.size(); ++i) {
@@ -141,10 +140,9 @@ bool NavMeshSurface::BuildNavMesh() {
     if (data_ && SameSettings(data_->settings(), settings)) {
         std::vector<internal::NavMeshArea> changed = Changes(baked_, sources);
         int tiles = 0;
-        std::string why = changed.empty() ? std::string()
-                                          : internal::NavMeshBuilder::RebuildTiles(
-                                                *data_, vertices, geometry.indices, solids, changed, &tiles);
-        if (why.empty()) {
+        // When the tiles cannot be baked again, the whole mesh is, below.
+        if (changed.empty() || internal::NavMeshBuilder::RebuildTiles(*data_, vertices, geometry.indices,
+                                                                      solids, changed, &tiles)) {
             baked_ = std::move(sources);
             lastTilesBaked_ = tiles;
             if (tiles > 0 && isActiveAndEnabled())
@@ -153,13 +151,14 @@ bool NavMeshSurface::BuildNavMesh() {
             return true;
         }
     }
-    internal::NavMeshBuildResult result =
-        internal::NavMeshBuilder::Build(vertices, geometry.indices, settings, solids);
-    if (!result.mesh) {
-        Log::Error(Named(*this) + ": navmesh not built: " + result.error);
+    std::string error;
+    std::shared_ptr<internal::NavMeshData> mesh =
+        internal::NavMeshBuilder::Build(vertices, geometry.indices, settings, solids, &error);
+    if (!mesh) {
+        Log::Error(Named(*this) + ": navmesh not built: " + error);
         return false;
     }
-    data_ = std::move(result.mesh);
+    data_ = std::move(mesh);
     baked_ = std::move(sources);
     lastTilesBaked_ = data_->grid().tilesX * data_->grid().tilesZ;
     if (isActiveAndEnabled())

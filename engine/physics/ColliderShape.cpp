@@ -10,20 +10,24 @@ namespace {
 bool Finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 }  // namespace
 
-std::string TriangleMesh::Validate() const {
+bool TriangleMesh::Validate(std::string* error) const {
+    auto bad = [error](std::string why) {
+        if (error) *error = std::move(why);
+        return false;
+    };
     if (indices.size() % 3 != 0)
-        return "index count " + std::to_string(indices.size()) + " is not a multiple of 3";
+        return bad("index count " + std::to_string(indices.size()) + " is not a multiple of 3");
     if (!uvs.empty() && uvs.size() != vertices.size())
-        return "has " + std::to_string(uvs.size()) + " uvs for " + std::to_string(vertices.size()) +
-               " vertices";
-    if (vertices.size() > size_t(INT32_MAX)) return "has too many vertices";
+        return bad("has " + std::to_string(uvs.size()) + " uvs for " + std::to_string(vertices.size()) +
+                   " vertices");
+    if (vertices.size() > size_t(INT32_MAX)) return bad("has too many vertices");
     for (size_t i = 0; i < indices.size(); ++i)
         if (indices[i] >= vertices.size())
-            return "index " + std::to_string(i) + " is " + std::to_string(indices[i]) + ", past the " +
-                   std::to_string(vertices.size()) + " vertices";
+            return bad("index " + std::to_string(i) + " is " + std::to_string(indices[i]) + ", past the " +
+                       std::to_string(vertices.size()) + " vertices");
     for (size_t i = 0; i < vertices.size(); ++i)
-        if (!Finite(vertices[i])) return "vertex " + std::to_string(i) + " is not finite";
-    return {};
+        if (!Finite(vertices[i])) return bad("vertex " + std::to_string(i) + " is not finite");
+    return true;
 }
 
 Shape Shape::Box(glm::vec3 halfExtents, glm::vec3 center) {

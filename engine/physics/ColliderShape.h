@@ -3,25 +3,19 @@
 #include <glm/vec3.hpp>
 
 #include <cmath>
-#include <compare>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/SlotTable.h"
+
 namespace engine::internal {
 
-// A collider handle: slot + generation. Removing a collider bumps its slot's generation, so an old id
-// is detected as stale instead of aliasing whatever reuses the slot. The default id is null.
-struct ColliderId {
-    uint32_t index = 0;  // slot + 1; 0 is null
-    uint32_t generation = 0;
-
-    explicit operator bool() const { return index != 0; }
-    uint64_t Key() const { return (uint64_t(index) << 32) | generation; }
-    friend bool operator==(ColliderId, ColliderId) = default;
-    friend auto operator<=>(ColliderId a, ColliderId b) { return a.Key() <=> b.Key(); }
-};
+struct ColliderSlot;
+// A collider handle. Removing a collider makes its old id stale instead of aliasing whatever reuses
+// the slot. The default id is null.
+using ColliderId = SlotId<ColliderSlot>;
 
 // Triangles in the collider's local space. Front faces are those whose normal
 // cross(v1 - v0, v2 - v0) points at the viewer; rays pass through back faces.
@@ -31,8 +25,8 @@ struct TriangleMesh {
     std::vector<uint32_t> indices;  // three per triangle
 
     int TriangleCount() const { return int(indices.size() / 3); }
-    // Empty when usable, otherwise what is wrong with it.
-    std::string Validate() const;
+    // False when it cannot be used, with what is wrong with it in `error`.
+    bool Validate(std::string* error = nullptr) const;
 };
 
 enum class ShapeKind { Box, Sphere, Capsule, Mesh };

@@ -32,7 +32,7 @@ bool ShapeIsValid(const Shape& s) {
         case ShapeKind::Capsule:
             return s.radius >= 0 && s.height >= 0;
         case ShapeKind::Mesh:
-            return !s.mesh || s.mesh->Validate().empty();
+            return !s.mesh || s.mesh->Validate();
     }
     return false;
 }
@@ -50,8 +50,6 @@ struct MeshEntry {
 
 struct CollisionWorld::Impl {
     struct Slot {
-        uint32_t generation = 1;
-        bool live = false;
         bool inWorld = false;
         ColliderDesc desc;
         // Declared before `shape`: a scaled mesh shape refers to the entry's BVH.
@@ -70,23 +68,20 @@ struct CollisionWorld::Impl {
     // A moved collider would otherwise look for new pairs at once, only for the null cache to drop them.
     Impl() { broadphase.m_deferedcollide = true; }
 
-    std::vector<Slot> slots;
-    std::vector<uint32_t> freeSlots;
+    // A Bullet object's user index is its slot's index.
+    SlotTable<Slot, ColliderSlot> slots;
     std::vector<OverlapPair> overlapsNow;  // UpdateTriggers' working list
     std::map<const TriangleMesh*, std::weak_ptr<MeshEntry>> meshes;
 
     ~Impl() {
-        for (Slot& s : slots)
+        slots.ForEach([&](ColliderId, Slot& s) {
             if (s.inWorld) world.removeCollisionObject(s.object.get());
+        });
     }
 
-    Slot* Get(ColliderId id) {
-        if (id.index == 0 || id.index > slots.size()) return nullptr;
-        Slot& s = slots[id.index - 1];
-        return s.live && s.generation == id.generation ? &s : nullptr;
-    }
+    Slot* Get(ColliderId id) { return slots.Find(id); }
 
-    ColliderId IdOf(uint32_t slot) const { return ColliderId{slot + 1, slots[slot].generation}; }
+    ColliderId IdOf(uint32_t slot) const { return slots.IdAt(slot); }
 
     static uint32_t SlotOf(const btCollisionObject* o) { return uint32_t(o->getUserIndex()); }
 
@@ -181,8 +176,9 @@ struct CollisionWorld::Impl {
     }
 
     bool Passes(const btCollisionObject* o, uint32_t layerMask, bool hitTriggers) const {
-        const Slot& s = slots[SlotOf(o)];
-        if (!s.live || !s.inWorld) return false;
+        // Only live slots have their object in the world.
+        const Slot& s = slots.At(SlotOf(o));
+        if (!s.inWorld) return false;
         if (!(layerMask & (1u << s.desc.layer))) return false;
         return hitTriggers || !s.desc.isTrigger;
     }
@@ -311,24 +307,16 @@ CollisionWorld::~CollisionWorld() = default;
 ColliderId CollisionWorld::Add(const ColliderDesc& desc) {
     if (desc.layer < 0 || desc.layer >= kLayerCount || !ShapeIsValid(desc.shape) || !PoseIsValid(desc.pose))
         return {};
-    uint32_t index;
-    if (!impl_->freeSlots.empty()) {
-        index = impl_->freeSlots.back();
-        impl_->freeSlots.pop_back();
-    } else {
-        index = uint32_t(impl_->slots.size());
-        impl_->slots.emplace_back();
-    }
-    Impl::Slot& s = impl_->slots[index];
-    s.live = true;
+    const ColliderId id = impl_->slots.Add({});
+    Impl::Slot& s = *impl_->Get(id);
     s.desc = desc;
     s.object = std::make_unique<btCollisionObject>();
-    s.object->setUserIndex(int(index));
+    s.object->setUserIndex(int(id.index));
     impl_->BuildShape(s);
     impl_->PlaceObject(s);
     if (desc.enabled) impl_->AddToWorld(s);
     ++live_;
-    return impl_->IdOf(index);
+    return id;
 }
 
 bool CollisionWorld::Remove(ColliderId id) {
@@ -339,11 +327,7 @@ bool CollisionWorld::Remove(ColliderId id) {
     s->object.reset();
     s->shape.reset();
     impl_->ReleaseMesh(*s);
-    s->desc = {};
-    s->live = false;
-    // Generation 0 never names a live slot, so wrap past it.
-    if (++s->generation == 0) s->generation = 1;
-    impl_->freeSlots.push_back(id.index - 1);
+    impl_->slots.Remove(id);
     --live_;
     return true;
 }
@@ -446,7 +430,7 @@ std::optional<QueryHit> CollisionWorld::Raycast(glm::vec3 origin, glm::vec3 dire
     hit.point = origin + dir * hit.distance;
     hit.normal = ToGlm(cb.normal);
     Orient(hit.normal, dir);
-    impl_->FillMeshHit(impl_->slots[slot], cb.triangle, hit);
+    impl_->FillMeshHit(impl_->slots.At(slot), cb.triangle, hit);
     return hit;
 }
 
@@ -487,7 +471,7 @@ std::optional<QueryHit> CollisionWorld::SphereCast(glm::vec3 origin, float radiu
     hit.point = ToGlm(cb.point);
     hit.normal = ToGlm(cb.normal);
     Orient(hit.normal, dir);
-    impl_->FillMeshHit(impl_->slots[slot], cb.triangle, hit);
+    impl_->FillMeshHit(impl_->slots.At(slot), cb.triangle, hit);
     return hit;
 }
 
@@ -513,23 +497,21 @@ TriggerEvents CollisionWorld::UpdateTriggers() {
     // Filled in the list of two updates ago, so that steady overlaps allocate nothing.
     std::vector<OverlapPair>& now = impl_->overlapsNow;
     now.clear();
-    for (uint32_t i = 0; i < impl_->slots.size(); ++i) {
-        Impl::Slot& s = impl_->slots[i];
-        if (!s.live || !s.inWorld || !s.desc.isTrigger) continue;
+    impl_->slots.ForEach([&](ColliderId self, Impl::Slot& s) {
+        if (!s.inWorld || !s.desc.isTrigger) return;
         TouchCallback cb;
         cb.self = s.object.get();
         int layer = s.desc.layer;
         cb.accept = [&](const btCollisionObject* o) {
-            const Impl::Slot& other = impl_->slots[Impl::SlotOf(o)];
-            return other.live && other.inWorld && LayersInteract(layer, other.desc.layer);
+            const Impl::Slot& other = impl_->slots.At(Impl::SlotOf(o));
+            return other.inWorld && LayersInteract(layer, other.desc.layer);
         };
         impl_->world.contactTest(s.object.get(), cb);
-        ColliderId self = impl_->IdOf(i);
         for (uint32_t slot : cb.touched) {
             ColliderId other = impl_->IdOf(slot);
             now.push_back(self < other ? OverlapPair{self, other} : OverlapPair{other, self});
         }
-    }
+    });
     auto order = [](const OverlapPair& x, const OverlapPair& y) {
         return x.a != y.a ? x.a < y.a : x.b < y.b;
     };
@@ -552,8 +534,8 @@ void CollisionWorld::CollectTriangles(uint32_t layerMask, std::vector<glm::vec3>
         vertices.insert(vertices.end(), {a, b, c});
         indices.insert(indices.end(), {base, base + 1, base + 2});
     };
-    for (const Impl::Slot& s : impl_->slots) {
-        if (!s.live || !s.inWorld || s.desc.isTrigger || !(layerMask & (1u << s.desc.layer))) continue;
+    impl_->slots.ForEach([&](ColliderId, const Impl::Slot& s) {
+        if (!s.inWorld || s.desc.isTrigger || !(layerMask & (1u << s.desc.layer))) return;
         const btTransform& t = s.object->getWorldTransform();
         auto world = [&](const btVector3& local) { return ToGlm(t * local); };
         switch (s.desc.shape.kind) {
@@ -601,7 +583,7 @@ void CollisionWorld::CollectTriangles(uint32_t layerMask, std::vector<glm::vec3>
                 break;
             }
         }
-    }
+    });
 }
 
 }  // namespace engine::internal

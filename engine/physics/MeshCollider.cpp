@@ -85,7 +85,7 @@ internal::Shape MeshCollider::LocalShape() {
         for (Vector3 v : vertices) m->vertices.emplace_back(v.x, v.y, v.z);
         for (Vector2 t : uv) m->uvs.emplace_back(t.x, t.y);
         m->indices.assign(triangles.begin(), triangles.end());
-        problem = m->Validate();
+        m->Validate(&problem);
     }
     if (!problem.empty()) {
         Log::Error("MeshCollider on \"" + gameObject().name + "\": the mesh " + problem +

@@ -58,7 +58,7 @@ protected:
         MatchRunner::Options run;
         run.levelIndex = 4;
         std::string error;
-        ASSERT_TRUE(MatchRunner::Load(*app, run, error)) << error;
+        ASSERT_TRUE(MatchRunner::Load(*app, run, &error)) << error;
         app->Step();
         ui = UIMan::Instance();
         ASSERT_TRUE(ui);

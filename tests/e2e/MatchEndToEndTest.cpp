@@ -41,7 +41,7 @@ TEST_F(LevelMatch, ARunningLevelManagerLoadsTheLevelOnItsOwnIndex) {
     MatchRunner::Options o;
     o.levelIndex = 6;
     std::string error;
-    ASSERT_TRUE(MatchRunner::Load(*app, o, error)) << error;
+    ASSERT_TRUE(MatchRunner::Load(*app, o, &error)) << error;
     EXPECT_EQ(engine::SceneManager::GetActiveScene().path, "scenes/main_3.json");
     EXPECT_EQ(manager->currentLevelIndex->value(), 6);
     EXPECT_FALSE(manager->IsTutLevel());

@@ -106,7 +106,7 @@ void UnitController::Init(TeamID team) {
     commander = GetComponent<BaseCommander>();
 
     if (isPlayer && playerIndicator) {
-        TutorialController* tut = TutorialController::instance();
+        TutorialController* tut = TutorialController::Instance();
         if (!tut || tut->ShowRangeIndicator()) playerIndicator->SetActive(true);
         if (engine::Transform* parent = playerIndicator->transform().parent()) {
             float d = 2.0f * (combatProfile ? combatProfile->baseAttackRange : 0.0f);
@@ -144,7 +144,7 @@ void UnitController::TakeDamage(UnitController* attacker, float damage) {
     if (!isAlive) return;
     if (attacker && !IsAttackerRegistered(attacker)) return;
     HealthController* health = healthCon.get();
-    if (TutorialController* tut = TutorialController::instance(); tut && !tut->NonPlayersCanKill()) {
+    if (TutorialController* tut = TutorialController::Instance(); tut && !tut->NonPlayersCanKill()) {
         bool heroAttacker = attacker && attacker->isHero();
         if (!heroAttacker && health && health->killingblow(damage)) return;
     }
@@ -176,7 +176,7 @@ void UnitController::DistributeBounty() {
     }
     TeamController* tc = TeamCon();
     if (!tc) return;
-    TutorialController* tut = TutorialController::instance();
+    TutorialController* tut = TutorialController::Instance();
     bool gainXP = !tut || tut->AllowUpgrade();
     for (UnitController* enemy : tc->GetAllEnemiesInRadius(transform().position(), radius))
         if (enemy->isHero() && gainXP) enemy->heroCon->EarnCoins(amount);

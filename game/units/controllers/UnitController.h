@@ -32,7 +32,7 @@ enum class UpgradeType : int;
 // The central component of every unit: minions, heroes, towers and the nexus.
 class UnitController : public engine::Component {
 public:
-    static constexpr float bountyRadius = 15.0f;
+    static constexpr float bountyRadius = 15.0f;  // enemy heroes this near earn a dying unit's bounty [m]
     // Per unit title, how many units of that type were initialised in this run.
     static std::map<std::string, int>& unitTypeIndexDictionary();
 
@@ -40,27 +40,32 @@ public:
     engine::Event<> onDamageTaken;
     engine::Event<UnitController*> onDeath;
 
+    // Coins each enemy hero within bountyRadius earns when this unit dies [coins, 0..1000000]; a
+    // hero's own bounty comes from its level instead and reaches the whole map.
     int baseBounty = 10;
     engine::AssetRef<CombatProfile> combatProfile;
-    engine::Ref<engine::GameObject> commandsKeeper;
-    engine::Ref<engine::CapsuleCollider> sizeCollider;
+    engine::Ref<engine::GameObject> commandsKeeper;     // holds the stances, when `stances` is left empty
+    engine::Ref<engine::CapsuleCollider> sizeCollider;  // the body others hit and measure the unit by
     engine::Ref<UnitVisualController> visualCon;
     std::vector<engine::Ref<Stance>> stances;  // by descending priority
-    engine::Ref<Stance> currentStance;
-    engine::Ref<HeroController> heroCon;
+    engine::Ref<Stance> currentStance;         // none while idle
+    engine::Ref<HeroController> heroCon;       // set on heroes only
     engine::Ref<HealthController> healthCon;
     engine::Ref<ThreatDetector> threatDetector;
     engine::Ref<BaseCommander> commander;
-    engine::Ref<engine::GameObject> playerIndicator;
-    engine::Ref<engine::GameObject> frostIndicator;
+    engine::Ref<engine::GameObject> playerIndicator;  // the player's range ring, shown while alive
+    engine::Ref<engine::GameObject> frostIndicator;   // shown while slowed
+    // Added to the speed multiplier (1 + the sum, floored at 0.35); frost adds a negative one.
     std::vector<SpeedModifierPtr> speedModifiers;
-    bool isPlayer = false;
-    bool isStructure = false;
-    bool isDisabled = false;
-    bool isAlive = false;
+    bool isPlayer = false;     // the hero the person steers
+    bool isStructure = false;  // a tower or castle: set by Init for a unit without an agent
+    bool isDisabled = false;   // alive but takes no orders: no stance runs
+    bool isAlive = false;      // from Init until its health reaches 0
     engine::Ref<TeamTag> teamTag;
-    engine::Ref<engine::NavMeshAgent> agent;
+    engine::Ref<engine::NavMeshAgent> agent;  // none on structures
+    // Units that hit it since its last Init; gone ones read empty.
     std::vector<engine::Ref<UnitController>> attackers;
+    // The destination last handed to the agent; a new one within half a metre is not sent again [m, world].
     engine::Vector3 destinationLocallySaved;
 
     template <class V>

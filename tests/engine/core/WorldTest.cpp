@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <stdexcept>
+
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -12,6 +14,28 @@ using ::testing::ElementsAre;
 
 ENGINE_COMPONENT(Recorder);
 ENGINE_COMPONENT(EarlyRecorder);
+
+namespace {
+// Throws from the callback it is told, optionally after destroying its own object.
+class Thrower : public Component {
+public:
+    std::string in;
+    bool destroyFirst = false;
+    bool throwNonStandard = false;
+    void Awake() override { Maybe("Awake"); }
+    void Start() override { Maybe("Start"); }
+    void Update() override { Maybe("Update"); }
+
+private:
+    void Maybe(const std::string& callback) {
+        if (callback != in) return;
+        const bool nonStandard = throwNonStandard;  // read before the object may go
+        if (destroyFirst) DestroyImmediate(&gameObject());
+        if (nonStandard) throw 7;
+        throw std::runtime_error("boom");
+    }
+};
+}  // namespace
 
 class Lifecycle : public EngineTest {
 protected:
@@ -195,4 +219,34 @@ TEST_F(Lifecycle, ComponentMayDestroyItsObjectAtOnceWhileWaking) {
     EXPECT_FALSE(otherRef);
     Frames(2);
     EXPECT_EQ(parent->transform().childCount(), 0);
+}
+
+TEST_F(Lifecycle, AThrowingCallbackIsLoggedWithItsComponentObjectAndCallbackAndTheFrameGoesOn) {
+    struct Case {
+        const char* in;
+        bool destroyFirst;
+        bool nonStandard;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"Update", false, false, "Thrower on \"tower\": Update threw: boom"},
+        {"Start", false, true, "Thrower on \"tower\": Start threw an unknown exception"},
+        {"Awake", true, false, "a component that destroyed itself: Awake threw: boom"},
+    };
+    for (const Case& c : cases) {
+        log.Clear();
+        auto* go = GameObject::Create("tower");
+        go->SetActive(false);
+        auto* t = go->AddComponent<Thrower>();
+        t->in = c.in;
+        t->destroyFirst = c.destroyFirst;
+        t->throwNonStandard = c.nonStandard;
+        auto* r = go->AddComponent<Recorder>();
+        go->SetActive(true);
+        Frames(1);
+        EXPECT_THAT(log.Texts(LogLevel::Error), ElementsAre(c.line)) << c.in;
+        if (c.destroyFirst) continue;
+        EXPECT_EQ(r->updates, 1) << "the next component still runs";
+        DestroyImmediate(go);
+    }
 }

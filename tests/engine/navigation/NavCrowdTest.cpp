@@ -23,9 +23,10 @@ std::shared_ptr<const NavMeshData> Bake(bool withObstacle) {
     NavTestSoup soup;
     soup.Floor(-10, 10, -5, 5);
     if (withObstacle) soup.Box({0, 1, 0}, {1, 1, 1.5f});
-    auto result = NavMeshBuilder::Build(soup.vertices, soup.indices, {}, soup.solids);
-    EXPECT_TRUE(result.mesh) << result.error;
-    return result.mesh;
+    std::string error;
+    auto mesh = NavMeshBuilder::Build(soup.vertices, soup.indices, {}, soup.solids, &error);
+    EXPECT_TRUE(mesh) << error;
+    return mesh;
 }
 
 class CrowdSteering : public ::testing::Test {

@@ -28,9 +28,10 @@ TEST(NavMeshBuilder, BakesTheFloorAndLeavesTheObstacleAndItsClearanceOut) {
     NavTestSoup soup;
     soup.Floor(-10, 10, -5, 5);
     soup.Box({0, 1, 0}, {1, 1, 1});
-    auto result = NavMeshBuilder::Build(soup.vertices, soup.indices, {}, soup.solids);
-    ASSERT_TRUE(result.mesh) << result.error;
-    NavMeshQuery q(result.mesh);
+    std::string error;
+    auto mesh = NavMeshBuilder::Build(soup.vertices, soup.indices, {}, soup.solids, &error);
+    ASSERT_TRUE(mesh) << error;
+    NavMeshQuery q(mesh);
 
     EXPECT_TRUE(OnMesh(q, {-6, 0, 0}));
     EXPECT_TRUE(OnMesh(q, {0, 0, 3}));
@@ -43,28 +44,30 @@ TEST(NavMeshBuilder, FillsSolidsSoNothingInsideABigBoxIsWalkable) {
     NavTestSoup soup;
     soup.Box({0, -0.25f, 0}, {15, 0.25f, 15});
     soup.Box({0, 2, 0}, {3, 2, 3});
-    auto solid = NavMeshBuilder::Build(soup.vertices, soup.indices, {}, soup.solids);
-    ASSERT_TRUE(solid.mesh) << solid.error;
-    NavMeshQuery q(solid.mesh);
+    std::string error;
+    auto solid = NavMeshBuilder::Build(soup.vertices, soup.indices, {}, soup.solids, &error);
+    ASSERT_TRUE(solid) << error;
+    NavMeshQuery q(solid);
     EXPECT_FALSE(OnMesh(q, {0, 0, 0}, 0.5f)) << "inside the box";
     EXPECT_TRUE(OnMesh(q, {0, 4, 0}, 0.5f)) << "its roof";
     EXPECT_TRUE(OnMesh(q, {8, 0, 0}, 0.5f));
 
     // The same faces as loose triangles leave a hollow that Recast would happily walk.
-    auto hollow = NavMeshBuilder::Build(soup.vertices, soup.indices, {});
-    ASSERT_TRUE(hollow.mesh) << hollow.error;
-    EXPECT_TRUE(OnMesh(NavMeshQuery(hollow.mesh), {0, 0, 0}, 0.5f));
+    auto hollow = NavMeshBuilder::Build(soup.vertices, soup.indices, {}, {}, &error);
+    ASSERT_TRUE(hollow) << error;
+    EXPECT_TRUE(OnMesh(NavMeshQuery(hollow), {0, 0, 0}, 0.5f));
 }
 
 TEST(NavMeshBuilder, BakesTheSameMeshWhicheverWayTheTrianglesAreWound) {
     NavTestSoup upward, downward;
     upward.Floor(-10, 10, -5, 5);
     downward.Quad({-10, 0, -5}, {10, 0, -5}, {10, 0, 5}, {-10, 0, 5});
-    auto a = NavMeshBuilder::Build(upward.vertices, upward.indices, {});
-    auto b = NavMeshBuilder::Build(downward.vertices, downward.indices, {});
-    ASSERT_TRUE(a.mesh) << a.error;
-    ASSERT_TRUE(b.mesh) << b.error;
-    EXPECT_EQ(a.mesh->polygonCount(), b.mesh->polygonCount());
+    std::string errorA, errorB;
+    auto a = NavMeshBuilder::Build(upward.vertices, upward.indices, {}, {}, &errorA);
+    auto b = NavMeshBuilder::Build(downward.vertices, downward.indices, {}, {}, &errorB);
+    ASSERT_TRUE(a) << errorA;
+    ASSERT_TRUE(b) << errorB;
+    EXPECT_EQ(a->polygonCount(), b->polygonCount());
 }
 
 TEST(NavMeshBuilder, KeepsSlopesUpToTheAgentSlopeOnly) {
@@ -76,8 +79,9 @@ TEST(NavMeshBuilder, KeepsSlopesUpToTheAgentSlopeOnly) {
         NavTestSoup soup;
         const float rise = 10.0f * std::tan(glm::radians(c.slopeDegrees));
         soup.Quad({-5, 0, -5}, {-5, 0, 5}, {5, rise, 5}, {5, rise, -5});
-        auto result = NavMeshBuilder::Build(soup.vertices, soup.indices, {}, soup.solids);
-        EXPECT_EQ(result.mesh != nullptr, c.walkable) << c.slopeDegrees << " degrees: " << result.error;
+        std::string error;
+        auto mesh = NavMeshBuilder::Build(soup.vertices, soup.indices, {}, soup.solids, &error);
+        EXPECT_EQ(mesh != nullptr, c.walkable) << c.slopeDegrees << " degrees: " << error;
     }
 }
 
@@ -110,9 +114,9 @@ TEST(NavMeshBuilder, RefusesBadInputWithAReason) {
         {"empty solid", floor.vertices, floor.indices, {}, "solid 0 covers triangles 0..-1 of 2", {{0, 0}}},
     };
     for (const Case& c : cases) {
-        auto result = NavMeshBuilder::Build(c.vertices, c.indices, c.settings, c.solids);
-        EXPECT_FALSE(result.mesh) << c.name;
-        EXPECT_NE(result.error.find(c.error), std::string::npos) << c.name << ": " << result.error;
+        std::string error;
+        EXPECT_FALSE(NavMeshBuilder::Build(c.vertices, c.indices, c.settings, c.solids, &error)) << c.name;
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.name << ": " << error;
     }
 }
 
@@ -121,7 +125,7 @@ TEST(NavMeshTiles, ATileSizeBelowSixteenIsRefused) {
     const std::vector<int> indices = {0, 1, 2, 0, 2, 3};
     engine::internal::NavMeshBuildSettings settings;
     settings.tileSize = 8;
-    auto result = engine::internal::NavMeshBuilder::Build(vertices, indices, settings);
-    EXPECT_FALSE(result.mesh);
-    EXPECT_EQ(result.error, "tileSize must be 0 or at least 16 (got 8)");
+    std::string error;
+    EXPECT_FALSE(engine::internal::NavMeshBuilder::Build(vertices, indices, settings, {}, &error));
+    EXPECT_EQ(error, "tileSize must be 0 or at least 16 (got 8)");
 }

@@ -18,9 +18,10 @@ protected:
     NavMeshQueries() {
         NavTestSoup soup;
         soup.Floor(-10, 10, -5, 5);
-        auto result = NavMeshBuilder::Build(soup.vertices, soup.indices, {}, soup.solids);
-        EXPECT_TRUE(result.mesh) << result.error;
-        query = std::make_unique<NavMeshQuery>(result.mesh);
+        std::string error;
+        auto mesh = NavMeshBuilder::Build(soup.vertices, soup.indices, {}, soup.solids, &error);
+        EXPECT_TRUE(mesh) << error;
+        query = std::make_unique<NavMeshQuery>(mesh);
     }
     std::unique_ptr<NavMeshQuery> query;
 };

@@ -326,15 +326,19 @@ TEST(CollisionWorldHandles, BadValuesAreRefused) {
 }
 
 TEST(TriangleMeshValidate, NamesWhatIsWrong) {
+    auto why = [](const TriangleMesh& m) {
+        std::string error;
+        return m.Validate(&error) ? std::string("usable") : error;
+    };
     TriangleMesh m = *Quad();
-    EXPECT_EQ(m.Validate(), "");
+    EXPECT_EQ(why(m), "usable");
     m.indices.push_back(0);
-    EXPECT_EQ(m.Validate(), "index count 7 is not a multiple of 3");
+    EXPECT_EQ(why(m), "index count 7 is not a multiple of 3");
     m.indices = {0, 1, 4};
-    EXPECT_EQ(m.Validate(), "index 2 is 4, past the 4 vertices");
+    EXPECT_EQ(why(m), "index 2 is 4, past the 4 vertices");
     m.indices = {0, 1, 2};
     m.uvs.pop_back();
-    EXPECT_EQ(m.Validate(), "has 3 uvs for 4 vertices");
+    EXPECT_EQ(why(m), "has 3 uvs for 4 vertices");
 }
 
 class CollisionWorldTriggers : public ::testing::Test {

@@ -17,10 +17,7 @@ namespace {
 
 using Key = std::uint64_t;
 
-Key KeyOf(const engine::Object& obj) {
-    auto id = obj.id();
-    return (static_cast<Key>(id.index) << 32) | id.generation;
-}
+Key KeyOf(const engine::Object& obj) { return obj.id().Key(); }
 
 struct PoolState {
     // Template → its released copies, used as a stack.

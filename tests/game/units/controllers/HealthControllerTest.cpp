@@ -76,7 +76,7 @@ TEST_P(HealthBarPlacement, EveryBarSitsAboveItsUnitAndInsideTheScreen) {
     MatchRunner::Options level;
     level.levelIndex = 4;
     std::string error;
-    ASSERT_TRUE(MatchRunner::Load(*app, level, error)) << error;
+    ASSERT_TRUE(MatchRunner::Load(*app, level, &error)) << error;
     if (!GetParam().followHero)
         for (HeroCamera* follow : FindObjectsOfType<HeroCamera>()) follow->SetEnabled(false);
     Frames(1);

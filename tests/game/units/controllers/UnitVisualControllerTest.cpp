@@ -266,7 +266,7 @@ TEST_P(TeamColours, BlueAndRedStayApartUnderTheLevelsLightInBothPalettes) {
     MatchRunner::Options level;
     level.levelIndex = GetParam().levelIndex;
     std::string error;
-    ASSERT_TRUE(MatchRunner::Load(*app, level, error)) << error;
+    ASSERT_TRUE(MatchRunner::Load(*app, level, &error)) << error;
     for (HeroCamera* follow : FindObjectsOfType<HeroCamera>()) follow->SetEnabled(false);  // the whole field
     Frames(1);
     // Past the hero selection, which covers the field.
