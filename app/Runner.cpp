@@ -198,7 +198,8 @@ int Fail(const std::string& line, int code = 1) {
 
 // Plays one level to its result (or the time limit) and prints the match summary; draws when a window
 // is open, at the window's pace when `pace` is given. --at-frame counts frames of play.
-int PlayLevel(engine::Application& app, const CommandLine& cl, RunSession& session, FrameClock* pace = nullptr) {
+int PlayLevel(engine::Application& app, const CommandLine& cl, RunSession& session,
+              FrameClock* pace = nullptr) {
     ApplyChoices(cl);
     MatchRunner::Options run;
     run.levelIndex = cl.level;
@@ -307,9 +308,9 @@ int StepFrames(engine::Application& app, const CommandLine& cl, RunSession& sess
     return 0;
 }
 
-// The window's loop: plays from the first scene until the window closes (or --frames). `clock` paces it (null offscreen and headless); `tickItself` when the run keeps the
-// fixed frame step, so the clock only paces. Runs without a window too, when a recording of it is
-// played back headless.
+// The window's loop: plays from the first scene until the window closes (or --frames). `clock` paces it (null
+// offscreen and headless); `tickItself` when the run keeps the fixed frame step, so the clock only paces.
+// Runs without a window too, when a recording of it is played back headless.
 int WindowLoop(engine::Application& app, const CommandLine& cl, RunSession& session, FrameClock* clock,
                bool tickItself) {
     std::string error;

@@ -23,13 +23,15 @@ void BM_HeadlessFrame(benchmark::State& state) {
     for (int i = 0; i < 1000; ++i) {
         auto* go = engine::GameObject::Create("spinner");
         auto* s = go->AddComponent<Spinner>();
-        ZELK::ComponentExtender::Add_DelayedAct(s, [] {}, 1e9f);
+        ZELK::ComponentExtender::Add_DelayedAct(
+            s, [] {}, 1e9f);
     }
     app.Step();
     app.Step();
     const uint64_t before = bench::allocations;
     for (auto _ : state) app.Step();
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["allocations_per_frame"] =
         static_cast<double>(bench::allocations - before) / static_cast<double>(state.iterations());
 }

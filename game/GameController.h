@@ -59,7 +59,8 @@ public:
     engine::AssetRef<UpgradeProfile> upgradeProfile;
     int numberofcardsperlevel = 3;  // upgrade cards offered each time the panel opens, fewer when out [0..9]
     float HeroRespawnTime = 5.0f;   // game seconds a dead hero waits to revive [s, 0..86400]
-    float HeroRespawnTimePerLevel = 0.0f;  // added to it for each level a hero has above the first [s, 0..3600]
+    float HeroRespawnTimePerLevel =
+        0.0f;  // added to it for each level a hero has above the first [s, 0..3600]
     engine::Ref<engine::Text> respawntext;
     engine::PrefabRef Deathpartticle;
     engine::PrefabRef Destructionparticle;

@@ -116,7 +116,7 @@ void TeamController::SetTeamIdentityForAllChildren() {
 void TeamController::SpawnHeroes(const std::vector<HeroID>& heroData) {
     for (size_t i = 0; i < heroData.size(); ++i) {
         engine::Log::Routine("spawning hero " + engine::EnumName(heroData[i]) + " from team " +
-                          engine::EnumName(teamID));
+                             engine::EnumName(teamID));
         bool isPlayer = i == 0 && teamID == TeamID::BLUE;
         StartRoutine(HeroSpawnRoutine(heroData[i], isPlayer));
     }

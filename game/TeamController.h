@@ -7,9 +7,9 @@
 #include "engine/core/ExecutionOrder.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/Ray.h"
 #include "engine/core/Routine.h"
 #include "game/HeroID.h"
-#include "engine/core/Ray.h"
 #include "game/TeamID.h"
 #include "game/UnitGrid.h"
 

@@ -36,7 +36,8 @@ bool Animator::TakeTrigger(std::string_view name) {
 
 void Animator::SetFloat(const std::string& name, float value) {
     auto& f = state_.floats;
-    auto it = std::lower_bound(f.begin(), f.end(), name, [](const auto& e, const std::string& n) { return e.first < n; });
+    auto it = std::lower_bound(f.begin(), f.end(), name,
+                               [](const auto& e, const std::string& n) { return e.first < n; });
     if (it != f.end() && it->first == name)
         it->second = value;
     else

@@ -113,7 +113,8 @@ void Application::Step() {
     auto& t = time_;
     t.frameCount += 1;
     t.unscaledDeltaTime = static_cast<float>(dt);
-    t.deltaTime = static_cast<float>(std::min(dt, static_cast<double>(Time::kMaximumDeltaTime)) * t.timeScale);
+    t.deltaTime =
+        static_cast<float>(std::min(dt, static_cast<double>(Time::kMaximumDeltaTime)) * t.timeScale);
     t.time += t.deltaTime;
     t.unscaledTime += dt;
     t.realtime += dt;

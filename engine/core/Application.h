@@ -28,8 +28,8 @@ struct ApplicationOptions {
     bool headless = true;
     double frameStep = 1.0 / 60.0;  // headless: every frame lasts exactly this long
     std::string assetDir = LANESIEGE_ASSET_DIR;
-    std::string dataDir;            // empty: the default data folder
-    bool readOnlyStore = false;     // read the saved values but never write the data folder
+    std::string dataDir;         // empty: the default data folder
+    bool readOnlyStore = false;  // read the saved values but never write the data folder
     uint32_t seed = 1;
     int screenWidth = 1080;
     int screenHeight = 1920;
@@ -66,7 +66,9 @@ public:
     void Quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
     // Windowed runs measure real frame time; headless runs use the fixed step.
-    void SetFrameClock(std::function<double()> secondsSinceLastFrame) { frameClock_ = std::move(secondsSinceLastFrame); }
+    void SetFrameClock(std::function<double()> secondsSinceLastFrame) {
+        frameClock_ = std::move(secondsSinceLastFrame);
+    }
     // While paused (the window lost focus) Step does nothing and no clock advances.
     void SetLoopPaused(bool paused) { loopPaused_ = paused; }
     // The frame rate a window run paces itself to [frames/s; <= 0: as fast as the display allows].
@@ -122,10 +124,9 @@ private:
 #define ENGINE_CONCAT_INNER(a, b) a##b
 #define ENGINE_CONCAT(a, b) ENGINE_CONCAT_INNER(a, b)
 // Registers a service type made by every Application, e.g. ENGINE_SERVICE(PhysicsService, 100).
-#define ENGINE_SERVICE(Type, order)                                                                      \
-    static const bool ENGINE_CONCAT(engine_service_registered_, __LINE__) =                              \
-        ::engine::Application::RegisterServiceFactory(order, [](::engine::Application& app) {              \
-            app.AddService<Type>(std::make_unique<Type>(app));                                           \
-        })
+#define ENGINE_SERVICE(Type, order)                                         \
+    static const bool ENGINE_CONCAT(engine_service_registered_, __LINE__) = \
+        ::engine::Application::RegisterServiceFactory(                      \
+            order, [](::engine::Application& app) { app.AddService<Type>(std::make_unique<Type>(app)); })
 
 }  // namespace engine

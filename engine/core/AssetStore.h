@@ -20,8 +20,10 @@ public:
     ~AssetStore();
     const std::string& dir() const { return dir_; }
     // A path under the asset folder; LoadError when it leaves the folder.
-    std::string Resolve(const std::string& path, const std::string& referrer, const std::string& jsonPath) const;
-    nlohmann::json ReadJson(const std::string& path, const std::string& referrer, const std::string& jsonPath) const;
+    std::string Resolve(const std::string& path, const std::string& referrer,
+                        const std::string& jsonPath) const;
+    nlohmann::json ReadJson(const std::string& path, const std::string& referrer,
+                            const std::string& jsonPath) const;
 
     Asset* Load(const std::string& path, const std::string& referrer, const std::string& jsonPath);
     // `asInstance`: the template is copied into the object being built, so it must be complete: one that

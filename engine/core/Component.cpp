@@ -17,7 +17,8 @@ bool Component::isActiveAndEnabled() const {
 void Component::SetEnabled(bool value) {
     if (enabled_ == value) return;
     enabled_ = value;
-    if (gameObject_ && Application::CurrentOrNull()) Application::Current().world().OnComponentEnabledChanged(*this);
+    if (gameObject_ && Application::CurrentOrNull())
+        Application::Current().world().OnComponentEnabledChanged(*this);
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {

@@ -14,7 +14,7 @@ namespace internal {
 class World;
 class RoutineScheduler;
 struct ComponentCaster;
-}
+}  // namespace internal
 
 // Base of every behaviour on a game object. Callbacks run at fixed points of the frame; see World.
 class Component : public Object {
@@ -120,8 +120,10 @@ uint32_t CallbackMaskOf() {
     if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) m |= kCallFixedUpdate;
     if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) m |= kCallUpdate;
     if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) m |= kCallLateUpdate;
-    if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), void (Component::*)(Collider&)>) m |= kCallTrigger;
-    if constexpr (!std::is_same_v<decltype(&T::OnTriggerExit), void (Component::*)(Collider&)>) m |= kCallTriggerExit;
+    if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), void (Component::*)(Collider&)>)
+        m |= kCallTrigger;
+    if constexpr (!std::is_same_v<decltype(&T::OnTriggerExit), void (Component::*)(Collider&)>)
+        m |= kCallTriggerExit;
     return m;
 }
 }  // namespace internal

@@ -32,7 +32,8 @@ struct ComponentType {
     int executionOrder = 0;
     uint32_t callbacks = 0;
     std::unique_ptr<Component> (*create)() = nullptr;
-    void (*read)(Component&, const nlohmann::json&, internal::ReadContext&, const std::string& jsonPath) = nullptr;
+    void (*read)(Component&, const nlohmann::json&, internal::ReadContext&,
+                 const std::string& jsonPath) = nullptr;
     void (*copy)(const Component& from, Component& to, internal::CopyContext&) = nullptr;
     void (*write)(const Component&, nlohmann::json&) = nullptr;
 };

@@ -24,10 +24,9 @@ std::string EnumName(E value) {
 
 // Names an enumeration's values: ENGINE_ENUM(TeamID, {"BLUE", TeamID::BLUE}, {"RED", TeamID::RED}).
 // Use at global scope.
-#define ENGINE_ENUM(E, ...)                                                      \
-    template <>                                                                  \
-    struct engine::EnumTraits<E> {                                               \
-        static constexpr bool known = true;                                      \
+#define ENGINE_ENUM(E, ...)                                                       \
+    template <>                                                                   \
+    struct engine::EnumTraits<E> {                                                \
+        static constexpr bool known = true;                                       \
         static constexpr std::pair<std::string_view, E> values[] = {__VA_ARGS__}; \
     }
-

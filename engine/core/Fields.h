@@ -87,7 +87,9 @@ struct FieldProbe {
     void operator()(const char*, T&, const Limit&) {}
 };
 template <class T>
-concept HasFields = requires(T& t, FieldProbe& p) { t.Fields(p); };
+concept HasFields = requires(T& t, FieldProbe& p) {
+    t.Fields(p);
+};
 
 std::string JoinPath(const std::string& base, const std::string& key);
 std::string JoinIndex(const std::string& base, size_t i);
@@ -223,17 +225,20 @@ void ReadValue(const json& j, T& out, ReadContext& ctx, const std::string& path)
                 return true;
             });
         } else {
-            static_assert(std::is_base_of_v<Component, Target>, "Ref fields point at game objects or components");
-            ReadObjectRef(j, ctx, path, Demangle(typeid(Target).name()), [slot](GameObject* go, const std::string& named) {
-                if (!go) {
-                    *slot = nullptr;
-                    return true;
-                }
-                Target* c = named.empty() ? go->GetComponent<Target>()
-                                          : dynamic_cast<Target*>(FindComponentNamed(*go, named));
-                *slot = c;
-                return c != nullptr;
-            });
+            static_assert(std::is_base_of_v<Component, Target>,
+                          "Ref fields point at game objects or components");
+            ReadObjectRef(j, ctx, path, Demangle(typeid(Target).name()),
+                          [slot](GameObject* go, const std::string& named) {
+                              if (!go) {
+                                  *slot = nullptr;
+                                  return true;
+                              }
+                              Target* c = named.empty()
+                                              ? go->GetComponent<Target>()
+                                              : dynamic_cast<Target*>(FindComponentNamed(*go, named));
+                              *slot = c;
+                              return c != nullptr;
+                          });
         }
     } else if constexpr (IsAssetRef<T>::value) {
         using Target = typename IsAssetRef<T>::type;
@@ -399,17 +404,17 @@ void RegisterAsset(const char* name) {
 }  // namespace engine
 
 // Registers a component type under its name for scene files; use once in its .cpp at global scope.
-#define ENGINE_COMPONENT(T)                                                         \
+#define ENGINE_COMPONENT(T)                                                        \
     static const bool ENGINE_CONCAT(engine_component_registered_, __LINE__) = [] { \
-        ::engine::internal::RegisterComponent<T>(#T);                               \
-        return true;                                                                \
+        ::engine::internal::RegisterComponent<T>(#T);                              \
+        return true;                                                               \
     }()
 
 // Registers a data asset type under its name; asset files say {"type": "Name", ...fields}.
-#define ENGINE_ASSET(T)                                                         \
+#define ENGINE_ASSET(T)                                                        \
     static const bool ENGINE_CONCAT(engine_asset_registered_, __LINE__) = [] { \
-        ::engine::internal::RegisterAsset<T>(#T);                               \
-        return true;                                                            \
+        ::engine::internal::RegisterAsset<T>(#T);                              \
+        return true;                                                           \
     }()
 
 #ifndef ENGINE_CONCAT

@@ -5,10 +5,10 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
-#include "engine/core/Fields.h"
 
 namespace engine {
 
@@ -92,7 +92,8 @@ void DontDestroyOnLoad(GameObject* obj) {
 
 GameObject* FindGameObject(const std::string& name) {
     for (Component* c : internal::AllComponents())
-        if (dynamic_cast<Transform*>(c) && c->gameObject().name == name && c->gameObject().activeInHierarchy())
+        if (dynamic_cast<Transform*>(c) && c->gameObject().name == name &&
+            c->gameObject().activeInHierarchy())
             return &c->gameObject();
     return nullptr;
 }
@@ -199,7 +200,8 @@ GameObject* Instantiate(const GameObject& original, Transform* parent, bool worl
     return internal::InstantiateImpl(original, parent, worldPositionStays, nullptr, nullptr);
 }
 
-GameObject* Instantiate(const GameObject& original, Vector3 position, Quaternion rotation, Transform* parent) {
+GameObject* Instantiate(const GameObject& original, Vector3 position, Quaternion rotation,
+                        Transform* parent) {
     return internal::InstantiateImpl(original, parent, false, &position, &rotation);
 }
 

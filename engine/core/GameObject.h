@@ -148,8 +148,10 @@ void DontDestroyOnLoad(GameObject* obj);
 
 // Copies an object, or a template, with its children and components; references that point inside
 // the original point at the matching parts of the copy. Active copies wake before this returns.
-GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr, bool worldPositionStays = false);
-GameObject* Instantiate(const GameObject& original, Vector3 position, Quaternion rotation, Transform* parent = nullptr);
+GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr,
+                        bool worldPositionStays = false);
+GameObject* Instantiate(const GameObject& original, Vector3 position, Quaternion rotation,
+                        Transform* parent = nullptr);
 template <class T>
 T* Instantiate(const T& component, Vector3 position, Quaternion rotation, Transform* parent = nullptr);
 template <class T>

@@ -8,7 +8,9 @@ namespace engine {
 class LoadError : public std::runtime_error {
 public:
     LoadError(std::string file, std::string jsonPath, const std::string& message)
-        : std::runtime_error(Compose(file, jsonPath, message)), file_(std::move(file)), jsonPath_(std::move(jsonPath)) {}
+        : std::runtime_error(Compose(file, jsonPath, message)),
+          file_(std::move(file)),
+          jsonPath_(std::move(jsonPath)) {}
     const std::string& file() const { return file_; }
     const std::string& jsonPath() const { return jsonPath_; }
 

@@ -96,9 +96,11 @@ Vector3 Vector3::MoveTowards(Vector3 current, Vector3 target, float maxDistanceD
     return current + d / dist * maxDistanceDelta;
 }
 
-Vector3 Vector3::RotateTowards(Vector3 current, Vector3 target, float maxRadiansDelta, float maxMagnitudeDelta) {
+Vector3 Vector3::RotateTowards(Vector3 current, Vector3 target, float maxRadiansDelta,
+                               float maxMagnitudeDelta) {
     float lc = current.magnitude(), lt = target.magnitude();
-    if (lc < kNormalizeEpsilon || lt < kNormalizeEpsilon) return MoveTowards(current, target, maxMagnitudeDelta);
+    if (lc < kNormalizeEpsilon || lt < kNormalizeEpsilon)
+        return MoveTowards(current, target, maxMagnitudeDelta);
     Vector3 nc = current / lc, nt = target / lt;
     float angle = std::acos(Mathf::Clamp(Dot(nc, nt), -1.0f, 1.0f));
     float length = Mathf::MoveTowards(lc, lt, maxMagnitudeDelta);
@@ -236,8 +238,10 @@ bool Color::TryParseHtml(const std::string& text, Color& out) {
         unsigned byte = 0;
         for (int k = 0; k < 2; ++k) {
             char c = s[i * 2 + k];
-            int d = (c >= '0' && c <= '9') ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10
-                                                   : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : -1;
+            int d = (c >= '0' && c <= '9')   ? c - '0'
+                    : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+                    : (c >= 'A' && c <= 'F') ? c - 'A' + 10
+                                             : -1;
             if (d < 0) return false;
             byte = byte * 16 + static_cast<unsigned>(d);
         }
@@ -248,13 +252,16 @@ bool Color::TryParseHtml(const std::string& text, Color& out) {
 }
 
 Matrix4x4 Matrix4x4::TRS(Vector3 t, Quaternion r, Vector3 s) {
-    glm::mat4 m = glm::translate(glm::mat4(1.0f), G(t)) * glm::mat4_cast(G(r)) * glm::scale(glm::mat4(1.0f), G(s));
+    glm::mat4 m =
+        glm::translate(glm::mat4(1.0f), G(t)) * glm::mat4_cast(G(r)) * glm::scale(glm::mat4(1.0f), G(s));
     return M(m);
 }
 Matrix4x4 Matrix4x4::Perspective(float fov, float aspect, float zNear, float zFar) {
     return M(glm::perspectiveLH_NO(glm::radians(fov), aspect, zNear, zFar));
 }
-Matrix4x4 Matrix4x4::LookAt(Vector3 eye, Vector3 target, Vector3 up) { return M(glm::lookAtLH(G(eye), G(target), G(up))); }
+Matrix4x4 Matrix4x4::LookAt(Vector3 eye, Vector3 target, Vector3 up) {
+    return M(glm::lookAtLH(G(eye), G(target), G(up)));
+}
 Matrix4x4 Matrix4x4::inverse() const { return M(glm::inverse(G(*this))); }
 Matrix4x4 Matrix4x4::operator*(const Matrix4x4& o) const { return M(G(*this) * G(o)); }
 Vector3 Matrix4x4::MultiplyPoint(Vector3 p) const {

@@ -29,7 +29,9 @@ public:
         std::coroutine_handle<promise_type> continuation;
         std::exception_ptr error;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
@@ -94,7 +96,9 @@ void SuspendRoutine(Routine::Handle h, WaitKind kind, double target, std::functi
 // Waits for the next frame.
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) { internal::SuspendRoutine(h, internal::WaitKind::NextFrame, 0, {}); }
+    void await_suspend(Routine::Handle h) {
+        internal::SuspendRoutine(h, internal::WaitKind::NextFrame, 0, {});
+    }
     void await_resume() const noexcept {}
 };
 

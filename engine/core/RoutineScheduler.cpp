@@ -159,10 +159,18 @@ void RoutineScheduler::ResumeDue() {
         bool due = false;
         switch (r.wait) {
             case WaitKind::None:
-            case WaitKind::NextFrame: due = true; break;
-            case WaitKind::ScaledTime: due = t.time >= r.target; break;
-            case WaitKind::RealTime: due = t.realtime >= r.target; break;
-            case WaitKind::Until: due = !r.pred || r.pred(); break;
+            case WaitKind::NextFrame:
+                due = true;
+                break;
+            case WaitKind::ScaledTime:
+                due = t.time >= r.target;
+                break;
+            case WaitKind::RealTime:
+                due = t.realtime >= r.target;
+                break;
+            case WaitKind::Until:
+                due = !r.pred || r.pred();
+                break;
         }
         if (due && !r.finished) Resume(r);
     }
@@ -178,18 +186,20 @@ void RoutineScheduler::ResumeDue() {
 }
 
 size_t RoutineScheduler::activeCount() const {
-    return static_cast<size_t>(std::count_if(runners_.begin(), runners_.end(), [](auto& r) { return !r->finished; }));
+    return static_cast<size_t>(
+        std::count_if(runners_.begin(), runners_.end(), [](auto& r) { return !r->finished; }));
 }
 
 }  // namespace internal
 
 void Wait::await_suspend(Routine::Handle h) {
-    internal::SuspendRoutine(h, internal::WaitKind::ScaledTime, Application::Current().time().time + seconds, {});
+    internal::SuspendRoutine(h, internal::WaitKind::ScaledTime, Application::Current().time().time + seconds,
+                             {});
 }
 
 void WaitRealtime::await_suspend(Routine::Handle h) {
-    internal::SuspendRoutine(h, internal::WaitKind::RealTime, Application::Current().time().realtime + seconds, {});
+    internal::SuspendRoutine(h, internal::WaitKind::RealTime,
+                             Application::Current().time().realtime + seconds, {});
 }
 
 }  // namespace engine
-

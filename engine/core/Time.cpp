@@ -8,7 +8,9 @@ internal::TimeState& T() { return Application::Current().time(); }
 }  // namespace
 
 float Time::time() { return static_cast<float>(T().time); }
-float Time::deltaTime() { return T().inFixedStep ? T().fixedDeltaTime * (T().timeScale > 0 ? 1.0f : 0.0f) : T().deltaTime; }
+float Time::deltaTime() {
+    return T().inFixedStep ? T().fixedDeltaTime * (T().timeScale > 0 ? 1.0f : 0.0f) : T().deltaTime;
+}
 float Time::unscaledDeltaTime() { return T().unscaledDeltaTime; }
 float Time::unscaledTime() { return static_cast<float>(T().unscaledTime); }
 float Time::realtimeSinceStartup() { return static_cast<float>(T().realtime); }

@@ -6,8 +6,8 @@ namespace engine {
 // Clocks of the running Application. Scaled values stop while the time scale is 0.
 class Time {
 public:
-    static float time();                  // scaled seconds since start
-    static float deltaTime();             // scaled frame duration (fixedDeltaTime inside FixedUpdate)
+    static float time();       // scaled seconds since start
+    static float deltaTime();  // scaled frame duration (fixedDeltaTime inside FixedUpdate)
     static float unscaledDeltaTime();
     static float unscaledTime();
     static float realtimeSinceStartup();  // headless: the sum of frame steps, so runs stay deterministic

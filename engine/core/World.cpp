@@ -150,7 +150,8 @@ void World::WakeTrees(std::span<GameObject* const> roots) {
     for (GameObject* go : objs) {
         if (!go->activeInHierarchy()) continue;
         for (auto& c : go->components_)
-            if (c.get() != go->transform_ && (!c->awoken_ || (c->enabled_ && !c->enableCalled_))) batch.push_back(c.get());
+            if (c.get() != go->transform_ && (!c->awoken_ || (c->enabled_ && !c->enableCalled_)))
+                batch.push_back(c.get());
     }
     // Sequences differ from component to component, so this order has no ties to keep stable.
     std::sort(batch.begin(), batch.end(), [](const Ref<Component>& a, const Ref<Component>& b) {
@@ -239,7 +240,9 @@ void World::Unlist(Component* c) {
 void World::MergePending() {
     std::erase_if(pending_, [](const Entry& e) { return e.component == nullptr; });
     if (pending_.empty()) return;
-    auto less = [](const Entry& a, const Entry& b) { return EntryLess(a.order, a.sequence, b.order, b.sequence); };
+    auto less = [](const Entry& a, const Entry& b) {
+        return EntryLess(a.order, a.sequence, b.order, b.sequence);
+    };
     std::sort(pending_.begin(), pending_.end(), less);
     static constexpr uint32_t kBits[kListKinds] = {0, kCallFixedUpdate, kCallUpdate, kCallLateUpdate};
     for (int kind = 0; kind < kListKinds; ++kind) {

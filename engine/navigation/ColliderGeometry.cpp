@@ -22,8 +22,9 @@ void AppendBox(NavMeshGeometry& out, Vector3 origin, Quaternion rotation, Vector
     int v[8];
     for (int i = 0; i < 8; ++i)
         v[i] = out.AddVertex(origin + rotation * Vector3(i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y,
-                                                          i & 4 ? half.z : -half.z));
-    const int faces[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
+                                                         i & 4 ? half.z : -half.z));
+    const int faces[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1},
+                             {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
     for (const auto& f : faces) {
         out.AddTriangle(v[f[0]], v[f[1]], v[f[2]]);
         out.AddTriangle(v[f[0]], v[f[2]], v[f[3]]);
@@ -71,7 +72,8 @@ void AppendColliderGeometry(Collider& collider, NavMeshGeometry& out) {
             AppendBox(out, origin, rotation, Vector3::Scale(V(shape.halfExtents), absScale));
             break;
         case ShapeKind::Sphere:
-            AppendRound(out, origin, rotation, shape.radius * std::max({absScale.x, absScale.y, absScale.z}), 0.0f);
+            AppendRound(out, origin, rotation, shape.radius * std::max({absScale.x, absScale.y, absScale.z}),
+                        0.0f);
             break;
         case ShapeKind::Capsule: {
             const float r = shape.radius * std::max(absScale.x, absScale.z);

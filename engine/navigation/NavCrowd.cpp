@@ -14,7 +14,8 @@
 namespace engine::internal {
 namespace {
 
-// Nearest mesh point to a destination: most lie on the mesh, some inside a carved-out obstacle or off the edge.
+// Nearest mesh point to a destination: most lie on the mesh, some inside a carved-out obstacle or off the
+// edge.
 constexpr float kTargetSearch[] = {1.0f, 4.0f, 16.0f, 64.0f};
 // Resuming after holding at the stopping distance needs this much more, so a nudged agent does not dither.
 constexpr float kHoldMargin = 0.1f;
@@ -146,7 +147,8 @@ bool NavCrowd::SampleTarget(glm::vec3 target, NavSample& out) const {
 void NavCrowd::Place(Slot& slot) {
     slot.crowdIndex = -1;
     NavSample at;
-    if (!crowd_ || !query_->SamplePosition(slot.position, PlacementDistance(slot.params), kAllAreas, at)) return;
+    if (!crowd_ || !query_->SamplePosition(slot.position, PlacementDistance(slot.params), kAllAreas, at))
+        return;
     const dtCrowdAgentParams params = ToDetour(slot.params);
     const int index = crowd_->addAgent(&at.position.x, &params);
     if (index < 0) return;
@@ -185,7 +187,8 @@ void NavCrowd::ApplyOrders(Slot& slot) {
         const float zero[3] = {0, 0, 0};
         crowd_->requestMoveVelocity(slot.crowdIndex, zero);
     } else {
-        crowd_->requestMoveTarget(slot.crowdIndex, static_cast<dtPolyRef>(slot.targetPolygon), &slot.meshTarget.x);
+        crowd_->requestMoveTarget(slot.crowdIndex, static_cast<dtPolyRef>(slot.targetPolygon),
+                                  &slot.meshTarget.x);
     }
 }
 
@@ -318,7 +321,8 @@ float NavCrowd::CornerDistance(const Slot& slot) const {
     const dtCrowdAgent& a = *crowd_->getAgent(slot.crowdIndex);
     if (Pending(a)) return std::numeric_limits<float>::infinity();
     const glm::vec3 pos = V(a.npos);
-    if (a.targetState != DT_CROWDAGENT_TARGET_VALID || a.ncorners == 0) return glm::distance(pos, slot.meshTarget);
+    if (a.targetState != DT_CROWDAGENT_TARGET_VALID || a.ncorners == 0)
+        return glm::distance(pos, slot.meshTarget);
     float d = 0.0f;
     glm::vec3 from = pos;
     for (int i = 0; i < a.ncorners; ++i) {
@@ -326,7 +330,8 @@ float NavCrowd::CornerDistance(const Slot& slot) const {
         d += glm::distance(from, corner);
         from = corner;
     }
-    if (!(a.cornerFlags[a.ncorners - 1] & DT_STRAIGHTPATH_END)) d += glm::distance(from, V(a.corridor.getTarget()));
+    if (!(a.cornerFlags[a.ncorners - 1] & DT_STRAIGHTPATH_END))
+        d += glm::distance(from, V(a.corridor.getTarget()));
     return d;
 }
 
@@ -344,7 +349,8 @@ void NavCrowd::Update(float dt) {
         if (s.crowdIndex < 0 || !s.hasTarget || s.stopped || s.params.stoppingDistance <= 0) return;
         // Brake early enough to come to rest at the stopping distance rather than inside it.
         const float speed = glm::length(V(crowd_->getAgent(s.crowdIndex)->vel));
-        const float braking = s.params.acceleration > 0 ? speed * speed / (2.0f * s.params.acceleration) : 0.0f;
+        const float braking =
+            s.params.acceleration > 0 ? speed * speed / (2.0f * s.params.acceleration) : 0.0f;
         const float stopAt = s.params.stoppingDistance + braking;
         const float remaining = CornerDistance(s);
         const bool hold = s.holding ? remaining <= stopAt + kHoldMargin : remaining <= stopAt;

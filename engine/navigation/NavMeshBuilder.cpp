@@ -65,8 +65,8 @@ bool CheckSettings(const NavMeshBuildSettings& s, std::string* error) {
 
 // Rasterises the solid's faces on a scratch grid aligned with the main one, then adds one unwalkable span
 // per column from the lowest face to the highest. Merging keeps the top walkable where its face was.
-bool FillSolid(rcContext& ctx, rcHeightfield& hf, const float* verts, const int* tris, const NavMeshSolid& solid,
-               float agentHeight, int walkableClimb) {
+bool FillSolid(rcContext& ctx, rcHeightfield& hf, const float* verts, const int* tris,
+               const NavMeshSolid& solid, float agentHeight, int walkableClimb) {
     float lo[3], hi[3];
     rcVcopy(lo, &verts[tris[solid.firstTriangle * 3] * 3]);
     rcVcopy(hi, lo);
@@ -97,8 +97,8 @@ bool FillSolid(rcContext& ctx, rcHeightfield& hf, const float* verts, const int*
             if (!s) continue;
             const unsigned short bottom = static_cast<unsigned short>(s->smin);
             while (s->next) s = s->next;
-            if (!rcAddSpan(&ctx, hf, x0 + x, z0 + z, bottom, static_cast<unsigned short>(s->smax), RC_NULL_AREA,
-                           walkableClimb))
+            if (!rcAddSpan(&ctx, hf, x0 + x, z0 + z, bottom, static_cast<unsigned short>(s->smax),
+                           RC_NULL_AREA, walkableClimb))
                 return false;
         }
     return true;

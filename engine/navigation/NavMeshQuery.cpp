@@ -26,7 +26,8 @@ public:
         for (int i = 0; i < count; ++i) {
             float closest[3];
             if (dtStatusFailed(query_.closestPointOnPoly(refs[i], center_, closest, nullptr))) continue;
-            const float dx = closest[0] - center_[0], dy = closest[1] - center_[1], dz = closest[2] - center_[2];
+            const float dx = closest[0] - center_[0], dy = closest[1] - center_[1],
+                        dz = closest[2] - center_[2];
             const float d = dx * dx + dy * dy + dz * dz;
             if (d < bestDistSqr) {
                 bestDistSqr = d;
@@ -61,7 +62,8 @@ glm::vec3 PolygonNormal(const dtMeshTile* tile, const dtPoly* poly) {
 
 }  // namespace
 
-NavMeshQuery::NavMeshQuery(std::shared_ptr<const NavMeshData> mesh) : mesh_(std::move(mesh)), query_(dtAllocNavMeshQuery()) {
+NavMeshQuery::NavMeshQuery(std::shared_ptr<const NavMeshData> mesh)
+    : mesh_(std::move(mesh)), query_(dtAllocNavMeshQuery()) {
     assert(mesh_ && "NavMeshQuery needs a mesh");
     if (!query_ || dtStatusFailed(query_->init(mesh_->detour(), kMaxSearchNodes)))
         assert(false && "dtNavMeshQuery init failed");
@@ -117,7 +119,8 @@ bool NavMeshQuery::Sample(glm::vec3 point, float maxDistance, int areaMask, NavS
     const float center[3] = {point.x, point.y, point.z};
     const float extents[3] = {maxDistance, maxDistance, maxDistance};
     NearestInSphere nearest(*query_, center);
-    if (dtStatusFailed(query_->queryPolygons(center, extents, &filter, &nearest)) || nearest.best == 0) return false;
+    if (dtStatusFailed(query_->queryPolygons(center, extents, &filter, &nearest)) || nearest.best == 0)
+        return false;
     if (nearest.bestDistSqr > maxDistance * maxDistance) return false;
 
     const dtMeshTile* tile = nullptr;

@@ -15,9 +15,9 @@ namespace engine::internal {
 struct NavSample {
     glm::vec3 position{0.0f};  // nearest point on the mesh
     glm::vec3 normal{0.0f, 1.0f, 0.0f};
-    float distance = 0.0f;     // from the queried point [m]
-    int mask = 0;              // 1 << area of the polygon hit
-    std::uint64_t polygon = 0; // Detour polygon reference
+    float distance = 0.0f;      // from the queried point [m]
+    int mask = 0;               // 1 << area of the polygon hit
+    std::uint64_t polygon = 0;  // Detour polygon reference
 };
 
 // Nearest-point queries on one baked mesh. Not thread-safe: one query object per user.

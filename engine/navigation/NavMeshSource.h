@@ -26,7 +26,8 @@ struct NavMeshGeometry {
     // Marks the triangles added since firstTriangle (a triangleCount() taken before) as one solid:
     // boxes, spheres, capsules and convex hulls should; open meshes such as terrain should not.
     void MarkSolid(int firstTriangle) {
-        if (triangleCount() > firstTriangle) solids.push_back({firstTriangle, triangleCount() - firstTriangle});
+        if (triangleCount() > firstTriangle)
+            solids.push_back({firstTriangle, triangleCount() - firstTriangle});
     }
 };
 

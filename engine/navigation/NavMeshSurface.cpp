@@ -9,11 +9,11 @@
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/physics/Collider.h"
 #include "engine/navigation/ColliderGeometry.h"
 #include "engine/navigation/NavMeshBuilder.h"
 #include "engine/navigation/NavMeshSource.h"
 #include "engine/navigation/NavigationService.h"
+#include "engine/physics/Collider.h"
 
 ENGINE_ENUM(engine::NavMeshCollectGeometry, {"RenderMeshes", engine::NavMeshCollectGeometry::RenderMeshes},
             {"PhysicsColliders", engine::NavMeshCollectGeometry::PhysicsColliders});
@@ -115,7 +115,8 @@ bool NavMeshSurface::BuildNavMesh() {
         if (const auto* source = internal::ComponentAs<const NavMeshSource>(c)) {
             if (layerMask.Contains(source->navMeshLayer())) source->CollectNavMeshGeometry(geometry);
         } else if (auto* collider = internal::ComponentAs<Collider>(c)) {
-            if (layerMask.Contains(c->gameObject().layer)) internal::AppendColliderGeometry(*collider, geometry);
+            if (layerMask.Contains(c->gameObject().layer))
+                internal::AppendColliderGeometry(*collider, geometry);
         }
         if (geometry.indices.size() != i0) sources.push_back(Record(*c, geometry, v0, i0, s0));
     }
@@ -136,7 +137,8 @@ bool NavMeshSurface::BuildNavMesh() {
     for (const Vector3& v : geometry.vertices) vertices.emplace_back(v.x, v.y, v.z);
     std::vector<internal::NavMeshSolid> solids;
     solids.reserve(geometry.solids.size());
-    for (const NavMeshGeometry::Solid& s : geometry.solids) solids.push_back({s.firstTriangle, s.triangleCount});
+    for (const NavMeshGeometry::Solid& s : geometry.solids)
+        solids.push_back({s.firstTriangle, s.triangleCount});
     if (data_ && SameSettings(data_->settings(), settings)) {
         std::vector<internal::NavMeshArea> changed = Changes(baked_, sources);
         int tiles = 0;
@@ -162,7 +164,8 @@ bool NavMeshSurface::BuildNavMesh() {
     baked_ = std::move(sources);
     lastTilesBaked_ = data_->grid().tilesX * data_->grid().tilesZ;
     if (isActiveAndEnabled())
-        if (internal::NavigationService* nav = internal::NavigationService::Current()) nav->SetSurfaceMesh(*this, data_);
+        if (internal::NavigationService* nav = internal::NavigationService::Current())
+            nav->SetSurfaceMesh(*this, data_);
     return true;
 }
 
@@ -176,7 +179,8 @@ int NavMeshSurface::polygonCount() const { return data_ ? data_->polygonCount() 
 
 void NavMeshSurface::OnEnable() {
     if (!data_) return;
-    if (internal::NavigationService* nav = internal::NavigationService::Current()) nav->SetSurfaceMesh(*this, data_);
+    if (internal::NavigationService* nav = internal::NavigationService::Current())
+        nav->SetSurfaceMesh(*this, data_);
 }
 
 void NavMeshSurface::OnDisable() {

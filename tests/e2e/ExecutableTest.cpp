@@ -154,7 +154,8 @@ TEST_F(Executable, ABrokenLayersFileFailsTheRunAsABrokenBuildFileDoes) {
 TEST_F(Executable, AHeadlessLevelWithNobodyToPickTheUpgradeCardsSaysWhyItEndedEarly) {
     RunResult r = Lanesiege("--headless --level 4 --seed 7 --max-game-seconds 20 " + DataFlag());
     EXPECT_EQ(r.code, 0) << r.out;
-    EXPECT_THAT(r.out, ::testing::ContainsRegex("the game paused for the upgrade cards after [0-9]+ s of play "
-                                                "and nobody picked one; --autoplay plays the player's hero"));
+    EXPECT_THAT(r.out,
+                ::testing::ContainsRegex("the game paused for the upgrade cards after [0-9]+ s of play "
+                                         "and nobody picked one; --autoplay plays the player's hero"));
     EXPECT_THAT(r.out, ::testing::HasSubstr("result: timeout"));
 }

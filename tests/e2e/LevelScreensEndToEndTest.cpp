@@ -57,7 +57,8 @@ protected:
     std::filesystem::path dir;
 };
 
-TEST_F(LevelScreensRun, TheBuiltInPlayerGoesFromTheSplashThroughTheLessonsAndTwoMainLevelsByTappingTheScreens) {
+TEST_F(LevelScreensRun,
+       TheBuiltInPlayerGoesFromTheSplashThroughTheLessonsAndTwoMainLevelsByTappingTheScreens) {
     RunResult r = Lanesiege("--headless --autoplay --levels 6" + Data());
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_THAT(r.out, ::testing::ContainsRegex("level 1: Success after [0-9.]+ s of play, try 1\n"
@@ -73,7 +74,8 @@ TEST_F(LevelScreensRun, TheBuiltInPlayerGoesFromTheSplashThroughTheLessonsAndTwo
         const Notice& ended = s.notices[i + 1];
         EXPECT_EQ(started.first, Kind::LevelStarted) << "notice " << i;
         EXPECT_EQ(ended.second, started.second) << "notice " << i + 1;
-        EXPECT_THAT(ended.first, ::testing::AnyOf(Kind::LevelCompleted, Kind::LevelFailed)) << "notice " << i + 1;
+        EXPECT_THAT(ended.first, ::testing::AnyOf(Kind::LevelCompleted, Kind::LevelFailed))
+            << "notice " << i + 1;
         if (ended.first == Kind::LevelCompleted) won.push_back(ended.second);
     }
     EXPECT_THAT(won, ::testing::ElementsAre(1, 2, 3, 4, 5, 6));

@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 
-#include "support/TestFolder.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -25,6 +24,7 @@
 #include "game/UpgradeUIItem.h"
 #include "game/units/controllers/HeroController.h"
 #include "game/units/controllers/PlayerHeroInput.h"
+#include "support/TestFolder.h"
 #include "zelk/gameplay/state_management/GameStateManager.h"
 
 namespace {
@@ -47,7 +47,8 @@ protected:
 
     void SetUp() override {
         size = GetParam();
-        dir = TestFolder("lanesiege-pictures-" + std::to_string(size.width) + "x" + std::to_string(size.height));
+        dir = TestFolder("lanesiege-pictures-" + std::to_string(size.width) + "x" +
+                         std::to_string(size.height));
         std::filesystem::remove_all(dir);
         engine::ApplicationOptions o;
         o.headless = true;

@@ -122,7 +122,8 @@ void Centralizer::PeriodicPass() {
         if (!record.go) record.go = &mono->gameObject();
         engine::GameObject* go = record.go.get();
         float now = engine::Time::time();
-        if (mono->enabled() && go && go->activeInHierarchy() && record.act && now >= record.lastTime + record.timeGap) {
+        if (mono->enabled() && go && go->activeInHierarchy() && record.act &&
+            now >= record.lastTime + record.timeGap) {
             record.lastTime = now;
             try {
                 record.act();
@@ -158,7 +159,8 @@ void Centralizer::DelayedPass() {
                 std::string message = FailureText(std::current_exception());
                 if (running.needsMono) {
                     engine::Component* owner = running.monoRef.get();
-                    engine::Log::Error(owner ? owner->type().name + " (" + owner->gameObject().name + ")" : "null");
+                    engine::Log::Error(owner ? owner->type().name + " (" + owner->gameObject().name + ")"
+                                             : "null");
                     engine::Log::Error(owner ? owner->gameObject().name : "null");
                 }
                 engine::Log::Error(message);

@@ -135,7 +135,8 @@ TEST_F(Routines, StartOnAnInactiveObjectIsRefusedWithAnError) {
     go->SetActive(false);
     EXPECT_FALSE(s->StartRoutine(s->Counting()));
     EXPECT_TRUE(s->steps.empty());
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "Routine couldn't be started because the game object 's' is inactive!"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error,
+                             "Routine couldn't be started because the game object 's' is inactive!"));
 }
 
 TEST_F(Routines, AFailureIsLoggedAndEndsTheRoutine) {

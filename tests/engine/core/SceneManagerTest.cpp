@@ -131,11 +131,13 @@ TEST_F(BadSceneFiles, ErrorsNameTheFileAndTheJsonPath) {
          "bad.json: objects[0].overrides.Ghost: \"U\" has no component Ghost"},
         {R"({"objects":[{"name":"A","components":[{"type":"Linker","waves":[{"melee":1,"ranged":2,"tanks":1}]}]}]})",
          "bad.json: objects[0].components[0].waves[0].tanks: unknown field \"tanks\""},
-        {R"({"objects":[{"name":"A","colour":"red"}]})", "bad.json: objects[0].colour: unknown key \"colour\""},
+        {R"({"objects":[{"name":"A","colour":"red"}]})",
+         "bad.json: objects[0].colour: unknown key \"colour\""},
         {R"({"objects":[{"name":"A","template":"../../etc/passwd"}]})",
          "bad.json: objects[0].template: asset path \"../../etc/passwd\" must stay inside assets/"},
     };
     for (const Case& c : cases) EXPECT_EQ(LoadError(c.text), c.error) << c.text;
     EXPECT_THAT(LoadError("{\"objects\": [}"), ::testing::StartsWith("bad.json: $: not valid JSON"));
-    EXPECT_TRUE(SceneManager::GetActiveScene().rootObjects().empty()) << "a failed load leaves nothing behind";
+    EXPECT_TRUE(SceneManager::GetActiveScene().rootObjects().empty())
+        << "a failed load leaves nothing behind";
 }

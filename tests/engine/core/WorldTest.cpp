@@ -63,10 +63,11 @@ TEST_F(Lifecycle, ExecutionOrderDecidesStartAndUpdateOrderTiesByCreation) {
     auto* late2 = go->AddComponent<Recorder>();
     late2->label = "late2";
     Journal::lines().clear();
-    for (Recorder* r : {static_cast<Recorder*>(late), static_cast<Recorder*>(early), late2}) r->noteUpdates = true;
+    for (Recorder* r : {static_cast<Recorder*>(late), static_cast<Recorder*>(early), late2})
+        r->noteUpdates = true;
     Frames(1);
-    EXPECT_THAT(Journal::lines(), ElementsAre("early.Start", "late.Start", "late2.Start", "early.Update", "late.Update",
-                                              "late2.Update"));
+    EXPECT_THAT(Journal::lines(), ElementsAre("early.Start", "late.Start", "late2.Start", "early.Update",
+                                              "late.Update", "late2.Update"));
 }
 
 TEST_F(Lifecycle, InactiveObjectWakesOnFirstActivationAndStopsGettingUpdates) {
@@ -120,7 +121,8 @@ TEST_F(Lifecycle, DestroyTakesEffectAtTheEndOfTheFrame) {
     EXPECT_TRUE(ref) << "still there until the frame ends";
     Frames(1);
     EXPECT_FALSE(ref);
-    EXPECT_THAT(Journal::lines(), ElementsAre("r.Awake", "r.OnEnable", "r.Start", "r.OnDisable", "r.OnDestroy"));
+    EXPECT_THAT(Journal::lines(),
+                ElementsAre("r.Awake", "r.OnEnable", "r.Start", "r.OnDisable", "r.OnDestroy"));
 }
 
 TEST_F(Lifecycle, DestroyImmediateTakesChildrenAndComponentsAtOnce) {

@@ -53,8 +53,8 @@ TEST_F(NavMeshQueries, SamplePositionMissesBeyondMaxDistance) {
         float maxDistance;
     };
     const Case misses[] = {
-        {{0, 3, 0}, 2.5f},  // straight above, too high
-        {{0, 0, 7}, 2.0f},  // beside the edge, too far
+        {{0, 3, 0}, 2.5f},     // straight above, too high
+        {{0, 0, 7}, 2.0f},     // beside the edge, too far
         {{0, 1.5f, 6}, 2.0f},  // inside the bounding box of the reach, outside its sphere
         {{0, 0.1f, 0}, 0.0f},
     };

@@ -103,8 +103,9 @@ TEST_F(SurfaceBaking, AFailedBakeLogsWhyAndKeepsThePreviousMesh) {
 
     surface->useGeometry = engine::NavMeshCollectGeometry::RenderMeshes;
     EXPECT_FALSE(surface->BuildNavMesh());
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
-                             "NavMeshSurface on \"Level\": only PhysicsColliders can be collected; nothing baked"));
+    EXPECT_TRUE(
+        log.Contains(engine::LogLevel::Error,
+                     "NavMeshSurface on \"Level\": only PhysicsColliders can be collected; nothing baked"));
 }
 
 TEST_F(SurfaceBaking, DisablingTheSurfaceTakesItsMeshAwayUntilEnabledAgain) {

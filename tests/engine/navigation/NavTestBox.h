@@ -14,9 +14,11 @@ public:
         const engine::Vector3 h = engine::Vector3::Scale(size, transform().lossyScale()) * 0.5f;
         int v[8];
         for (int i = 0; i < 8; ++i)
-            v[i] = out.AddVertex({c.x + (i & 1 ? h.x : -h.x), c.y + (i & 2 ? h.y : -h.y), c.z + (i & 4 ? h.z : -h.z)});
+            v[i] = out.AddVertex(
+                {c.x + (i & 1 ? h.x : -h.x), c.y + (i & 2 ? h.y : -h.y), c.z + (i & 4 ? h.z : -h.z)});
         const int first = out.triangleCount();
-        const int faces[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
+        const int faces[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1},
+                                 {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
         for (const auto& f : faces) {
             out.AddTriangle(v[f[0]], v[f[1]], v[f[2]]);
             out.AddTriangle(v[f[0]], v[f[2]], v[f[3]]);
@@ -40,4 +42,6 @@ inline NavTestBox* MakeNavTestBox(const char* name, engine::Vector3 center, engi
 }
 
 // Ground 20 x 10 with its top at y = 0.
-inline NavTestBox* MakeNavTestGround() { return MakeNavTestBox("Ground", {0, -0.25f, 0}, {20, 0.5f, 10}, kGroundLayer); }
+inline NavTestBox* MakeNavTestGround() {
+    return MakeNavTestBox("Ground", {0, -0.25f, 0}, {20, 0.5f, 10}, kGroundLayer);
+}

@@ -43,7 +43,8 @@ std::vector<std::string> JsonFilesUnder(const std::string& folder) {
 
 std::string PathBelow(const Transform& t, const Transform& top) {
     std::string path = t.gameObject().name;
-    for (const Transform* p = t.parent(); p && p != &top; p = p->parent()) path = p->gameObject().name + "/" + path;
+    for (const Transform* p = t.parent(); p && p != &top; p = p->parent())
+        path = p->gameObject().name + "/" + path;
     return path;
 }
 
@@ -100,7 +101,8 @@ TEST_F(ModelLooks, EveryModelIsAPosableTreeWithItsTeamPartsInBlue) {
             const Transform& t = r->transform();
             std::string path = PathBelow(t, root->transform());
             EXPECT_TRUE(t.IsChildOf(*model)) << path << " would not follow the animator";
-            EXPECT_EQ(root->transform().Find(path), &t) << path << " is not the first of its name, so overrides miss it";
+            EXPECT_EQ(root->transform().Find(path), &t)
+                << path << " is not the first of its name, so overrides miss it";
             ASSERT_NE(r->sharedMaterial.get(), nullptr) << path;
             top = std::max(top, TopOf(*r));
             std::string group = GroupOf(t.gameObject().name);
@@ -162,7 +164,8 @@ TEST_F(ModelLooks, EveryMaterialFileLoadsAndTheTeamSetsAreComplete) {
         names.insert(fs::path(file).stem().string());
     }
     for (const char* team : {"blue", "red", "colorblind_blue", "colorblind_orange"})
-        for (const char* g : kGroups) EXPECT_TRUE(names.count(std::string(team) + "_" + g)) << team << " " << g;
+        for (const char* g : kGroups)
+            EXPECT_TRUE(names.count(std::string(team) + "_" + g)) << team << " " << g;
     for (const char* look : {"meadow", "desert", "snow", "dusk", "volcanic", "night"}) {
         EXPECT_TRUE(names.count(std::string("ground_") + look)) << look;
         EXPECT_TRUE(names.count(std::string("border_") + look)) << look;

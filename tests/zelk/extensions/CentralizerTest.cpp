@@ -34,7 +34,8 @@ protected:
 TEST_F(FrameServices, ZeroInitialGapRunsAtOnceThenEveryGap) {
     Owner* o = NewOwner();
     std::vector<float> runs;
-    Centralizer::Add_Update(o, [&] { runs.push_back(Time::time()); }, 1.0f, 0.0f);
+    Centralizer::Add_Update(
+        o, [&] { runs.push_back(Time::time()); }, 1.0f, 0.0f);
     ASSERT_EQ(runs.size(), 1u) << "the first run happens inside the registration";
     Advance(3.05f);
     ASSERT_EQ(runs.size(), 4u);
@@ -45,7 +46,8 @@ TEST_F(FrameServices, ZeroInitialGapRunsAtOnceThenEveryGap) {
 TEST_F(FrameServices, InitialGapPlacesTheFirstRunThenTheGapFollows) {
     Owner* o = NewOwner();
     std::vector<float> runs;
-    Centralizer::Add_Update(o, [&] { runs.push_back(Time::time()); }, 10.0f, 1.5f);
+    Centralizer::Add_Update(
+        o, [&] { runs.push_back(Time::time()); }, 10.0f, 1.5f);
     Advance(12.0f);
     ASSERT_EQ(runs.size(), 2u);
     EXPECT_NEAR(runs[0], 1.5f, 0.02f);
@@ -70,7 +72,8 @@ TEST_F(FrameServices, KeysCountUpAndRefusalsUseNoKey) {
 TEST_F(FrameServices, PausedOwnerRunsOnceAfterResumingWithoutCatchingUp) {
     Owner* o = NewOwner();
     int runs = 0;
-    Centralizer::Add_Update(o, [&] { ++runs; }, 5.0f, 0.0f);
+    Centralizer::Add_Update(
+        o, [&] { ++runs; }, 5.0f, 0.0f);
     o->SetEnabled(false);
     Advance(30.0f);
     EXPECT_EQ(runs, 1);
@@ -86,7 +89,8 @@ TEST_F(FrameServices, PausedOwnerRunsOnceAfterResumingWithoutCatchingUp) {
 TEST_F(FrameServices, TimeScaleZeroFreezesScaledActionsButNotRealTimeOnes) {
     Owner* o = NewOwner();
     int periodic = 0, scaled = 0, real = 0;
-    Centralizer::Add_Update(o, [&] { ++periodic; }, 0.5f, 0.5f);
+    Centralizer::Add_Update(
+        o, [&] { ++periodic; }, 0.5f, 0.5f);
     Centralizer::Add_DelayedAct([&] { ++scaled; }, 0.5f, false);
     Centralizer::Add_DelayedAct([&] { ++real; }, 0.5f, true);
     Time::SetTimeScale(0);
@@ -99,7 +103,8 @@ TEST_F(FrameServices, TimeScaleZeroFreezesScaledActionsButNotRealTimeOnes) {
 TEST_F(FrameServices, OwnedActionOfADestroyedOwnerNeverRunsAndLogsNothing) {
     Owner* o = NewOwner();
     bool ran = false;
-    ComponentExtender::Add_DelayedAct(o, [&] { ran = true; }, 0.2f);
+    ComponentExtender::Add_DelayedAct(
+        o, [&] { ran = true; }, 0.2f);
     Destroy(&o->gameObject());
     Frames(30);
     EXPECT_FALSE(ran);
@@ -109,13 +114,17 @@ TEST_F(FrameServices, OwnedActionOfADestroyedOwnerNeverRunsAndLogsNothing) {
 TEST_F(FrameServices, DueActionsRunInRegistrationOrderAndNestedOnesWaitAFrame) {
     std::vector<std::string> order;
     int frameOfNested = -1;
-    Centralizer::Add_DelayedAct([&] {
-        order.push_back("a");
-        Centralizer::Add_DelayedAct([&] {
-            order.push_back("nested");
-            frameOfNested = Time::frameCount();
-        }, 0.0f, false);
-    }, 0.1f, false);
+    Centralizer::Add_DelayedAct(
+        [&] {
+            order.push_back("a");
+            Centralizer::Add_DelayedAct(
+                [&] {
+                    order.push_back("nested");
+                    frameOfNested = Time::frameCount();
+                },
+                0.0f, false);
+        },
+        0.1f, false);
     Centralizer::Add_DelayedAct([&] { order.push_back("b"); }, 0.1f, false);
     int frameOfA = -1;
     while (order.empty()) app->Step();
@@ -128,10 +137,13 @@ TEST_F(FrameServices, DueActionsRunInRegistrationOrderAndNestedOnesWaitAFrame) {
 TEST_F(FrameServices, FailingOneShotIsLoggedWithItsOwnerAndNotRetried) {
     Owner* o = NewOwner("thrower");
     int runs = 0;
-    ComponentExtender::Add_DelayedAct(o, [&] {
-        ++runs;
-        throw std::runtime_error("boom");
-    }, 0.0f);
+    ComponentExtender::Add_DelayedAct(
+        o,
+        [&] {
+            ++runs;
+            throw std::runtime_error("boom");
+        },
+        0.0f);
     Frames(5);
     EXPECT_EQ(runs, 1);
     auto errors = log.Texts(LogLevel::Error);
@@ -143,10 +155,13 @@ TEST_F(FrameServices, FailingOneShotIsLoggedWithItsOwnerAndNotRetried) {
 TEST_F(FrameServices, FailingPeriodicActionIsRemoved) {
     Owner* o = NewOwner();
     int runs = 0;
-    Centralizer::Add_Update(o, [&] {
-        ++runs;
-        throw std::runtime_error("periodic boom");
-    }, 0.0f, 0.1f);
+    Centralizer::Add_Update(
+        o,
+        [&] {
+            ++runs;
+            throw std::runtime_error("periodic boom");
+        },
+        0.0f, 0.1f);
     Frames(30);
     EXPECT_EQ(runs, 1);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "periodic boom"));

@@ -2,8 +2,8 @@
 #include <memory>
 
 #include "engine/core/Component.h"
-#include "engine/core/ExecutionOrder.h"
 #include "engine/core/Event.h"
+#include "engine/core/ExecutionOrder.h"
 #include "engine/core/Limit.h"
 #include "engine/core/Math.h"
 #include "zelk/gameplay/utility/HardData.h"

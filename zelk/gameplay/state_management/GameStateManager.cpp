@@ -26,7 +26,8 @@ GameState GameStateManager::State() {
 void GameStateManager::RequestSwitch(GameState gs) {
     GameStateManager* m = Instance();
     if (!m || !m->stateMate) {
-        engine::Log::Error("No GameStateManager in the loaded scene; state switch to " + engine::EnumName(gs) + " ignored");
+        engine::Log::Error("No GameStateManager in the loaded scene; state switch to " +
+                           engine::EnumName(gs) + " ignored");
         return;
     }
     m->stateMate->SwitchState(gs);

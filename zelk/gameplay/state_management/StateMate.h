@@ -47,7 +47,8 @@ public:
     // A strict insert: a state that already has a board is refused with std::invalid_argument.
     void AddEmptyState(int state) {
         if (switchBoardDictionary.count(state))
-            throw std::invalid_argument("An item with the same key has already been added. Key: " + std::to_string(state));
+            throw std::invalid_argument("An item with the same key has already been added. Key: " +
+                                        std::to_string(state));
         switchBoardDictionary.emplace(state, SwitchBoard{});
     }
 
@@ -57,7 +58,8 @@ public:
     }
 
     void AddTransitionChain(const std::vector<T>& stateSequence) {
-        for (size_t i = 0; i + 1 < stateSequence.size(); ++i) AddTransition(stateSequence[i], stateSequence[i + 1], {});
+        for (size_t i = 0; i + 1 < stateSequence.size(); ++i)
+            AddTransition(stateSequence[i], stateSequence[i + 1], {});
     }
 
     void AddTransitionLoop(const std::vector<T>& stateSequence) {
@@ -136,7 +138,8 @@ public:
         source->onExit.Invoke();
         if (transition) transition->onTransition.Invoke();
         if (logStateSwitches)
-            engine::Log::Info("<color=#660088>Switching from " + Name(previous) + " to " + Name(toState) + "</color>");
+            engine::Log::Info("<color=#660088>Switching from " + Name(previous) + " to " + Name(toState) +
+                              "</color>");
         if (SwitchBoard* destination = Board(toState)) destination->onEntry.Invoke();
         return true;
     }
@@ -176,7 +179,8 @@ public:
     void AddState(T state, List activeList) {
         int key = static_cast<int>(state);
         if (switchBoard.count(key))
-            throw std::invalid_argument("An item with the same key has already been added. Key: " + std::to_string(key));
+            throw std::invalid_argument("An item with the same key has already been added. Key: " +
+                                        std::to_string(key));
         switchBoard.emplace(key, std::move(activeList));
     }
     void SwtichState(T state) {

@@ -26,7 +26,8 @@ protected:
         enemy->heroCon->PreLoad(*enemy, HeroID::Robin);
         hero = player->heroCon.get();
         hero->onXPStateChanged.Add([this](int held, int needed, bool instant) {
-            events.push_back("xp " + std::to_string(held) + "/" + std::to_string(needed) + (instant ? " jump" : ""));
+            events.push_back("xp " + std::to_string(held) + "/" + std::to_string(needed) +
+                             (instant ? " jump" : ""));
         });
         hero->onLevelUp.Add([this](int level) { events.push_back("level " + std::to_string(level)); });
     }
@@ -97,7 +98,8 @@ TEST_F(HeroProgression, TheOfferListKeepsTracksAtTheirLimitWithChanceZero) {
     ZELK::ChancedList<UpgradeData> offers = hero->GetUpgradeList();
     ASSERT_EQ(offers.Count(), 9);
     for (int i = 0; i < offers.Count(); ++i)
-        EXPECT_EQ(offers.chances[static_cast<size_t>(i)], offers.items[static_cast<size_t>(i)].type == UpgradeType::Shield ? 0.0f : 1.0f);
+        EXPECT_EQ(offers.chances[static_cast<size_t>(i)],
+                  offers.items[static_cast<size_t>(i)].type == UpgradeType::Shield ? 0.0f : 1.0f);
     EXPECT_EQ(hero->UpgradeableTracks().size(), 8u);
 }
 
@@ -139,7 +141,8 @@ TEST_F(HeroProgression, PreLoadFallsBackToTheFirstLookAndMakesOneTrackPerType) {
     UnitController* other = Unit(blue, {3, 0, -10}, Structure(heroProfile));
     auto* h = other->gameObject().AddComponent<HeroController>();
     for (const char* look : {"robin", "merlin", "arthur"})
-        h->visualObjects.push_back(engine::PrefabRef::Load(std::string("templates/units/looks/") + look + "_look.json"));
+        h->visualObjects.push_back(
+            engine::PrefabRef::Load(std::string("templates/units/looks/") + look + "_look.json"));
     EXPECT_NE(h->PreLoad(*other, HeroID::None), nullptr);
     EXPECT_THAT(other->transform().children().back()->gameObject().name, ::testing::StartsWith("RobinLook"));
     ASSERT_EQ(h->upgradeTracks.size(), 9u);

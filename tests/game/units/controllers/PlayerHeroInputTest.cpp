@@ -35,7 +35,8 @@ protected:
         auto* knobObj = engine::GameObject::Create("Knob", &base->transform());
         knob = knobObj->AddComponent<engine::RectTransform>();
         hud->AddComponent<UIMan>()->analogstick = knob;
-        marker = engine::GameObject::Create("Marker", &level->transform())->AddComponent<PlayerTargetIndicator>();
+        marker =
+            engine::GameObject::Create("Marker", &level->transform())->AddComponent<PlayerTargetIndicator>();
         profile = MakeProfile("Hero", 300, 0);
         profile->baseAttackRange = 6.0f;
         UnitSpec spec = Mobile(profile);
@@ -86,8 +87,8 @@ TEST_F(PlayerControl, ADragSteersTheHeroAsTheCameraSeesTheGround) {
     };
     const float s = std::sqrt(0.5f);
     const Case cases[] = {
-        {0, {0, 300}, {0, 0, 1}},    {0, {300, 0}, {1, 0, 0}},   {0, {200, 200}, {s, 0, s}},
-        {0, {0, -60}, {0, 0, -1}},   {90, {0, 300}, {1, 0, 0}},  {90, {300, 0}, {0, 0, -1}},
+        {0, {0, 300}, {0, 0, 1}},  {0, {300, 0}, {1, 0, 0}},  {0, {200, 200}, {s, 0, s}},
+        {0, {0, -60}, {0, 0, -1}}, {90, {0, 300}, {1, 0, 0}}, {90, {300, 0}, {0, 0, -1}},
     };
     Start();
     for (const Case& c : cases) {
@@ -105,7 +106,8 @@ TEST_F(PlayerControl, ADragSteersTheHeroAsTheCameraSeesTheGround) {
 
 TEST_F(PlayerControl, TheKnobFollowsTheDragButStaysWithinItsTravel) {
     Start();
-    EXPECT_FALSE(knob->transform().parent()->gameObject().activeSelf()) << "the stick shows only during a drag";
+    EXPECT_FALSE(knob->transform().parent()->gameObject().activeSelf())
+        << "the stick shows only during a drag";
     Drag({400, 0});
     EXPECT_TRUE(knob->transform().parent()->gameObject().activeSelf());
     EXPECT_NEAR(knob->anchoredPosition().x, PlayerHeroInput::kKnobTravel, 1e-3f);

@@ -19,13 +19,15 @@ TEST_F(StateMachine, RestrictedLoopAcceptsItsEdgesAndDeniesOthers) {
         Phase to;
         bool ok;
     };
-    const Step steps[] = {{Phase::B, true}, {Phase::A, false}, {Phase::B, false}, {Phase::C, true}, {Phase::A, true}};
+    const Step steps[] = {
+        {Phase::B, true}, {Phase::A, false}, {Phase::B, false}, {Phase::C, true}, {Phase::A, true}};
     for (const Step& s : steps) {
         Phase before = m.CurrentState();
         EXPECT_EQ(m.SwitchState(s.to), s.ok);
         EXPECT_EQ(m.CurrentState(), s.ok ? s.to : before);
     }
-    EXPECT_THAT(log.Texts(LogLevel::Info), ::testing::ElementsAre("Transition Denied! B=>A", "Transition Denied! B=>B"));
+    EXPECT_THAT(log.Texts(LogLevel::Info),
+                ::testing::ElementsAre("Transition Denied! B=>A", "Transition Denied! B=>B"));
 }
 
 TEST_F(StateMachine, SwitchRunsListsThenExitTransitionLogEntryAllSeeingTheNewState) {
@@ -41,7 +43,8 @@ TEST_F(StateMachine, SwitchRunsListsThenExitTransitionLogEntryAllSeeingTheNewSta
     std::vector<std::string> order;
     auto note = [&](const char* what) {
         return [&, what] {
-            order.push_back(std::string(what) + ":" + EnumName(m.CurrentState()) + (onlyA->activeSelf() ? "+A" : "-A"));
+            order.push_back(std::string(what) + ":" + EnumName(m.CurrentState()) +
+                            (onlyA->activeSelf() ? "+A" : "-A"));
         };
     };
     m.AddTransition(Phase::A, Phase::B, note("transition"));
@@ -54,7 +57,8 @@ TEST_F(StateMachine, SwitchRunsListsThenExitTransitionLogEntryAllSeeingTheNewSta
     EXPECT_FALSE(onlyA->activeSelf());
     EXPECT_TRUE(both->activeSelf());
     EXPECT_TRUE(onlyB->activeSelf()) << "lists added twice for one state are joined";
-    EXPECT_THAT(log.Texts(LogLevel::Info), ::testing::ElementsAre("<color=#660088>Switching from A to B</color>"));
+    EXPECT_THAT(log.Texts(LogLevel::Info),
+                ::testing::ElementsAre("<color=#660088>Switching from A to B</color>"));
 }
 
 TEST_F(StateMachine, SetInitialSwitchesRunsOnlyTheEntryOfTheCurrentStateSilently) {

@@ -73,7 +73,8 @@ TEST_F(InputMovement, TheHeroWalksToThePointAndThePointIsResetToWhereItStops) {
     Advance(3.0f);
     EXPECT_FALSE(move->isRunning);
     EXPECT_LT(engine::Vector3::Distance(At(), goal), 0.6f);
-    EXPECT_LT(engine::Vector3::Distance(input->point, At()), 0.6f) << "the point was reset to where the move ended";
+    EXPECT_LT(engine::Vector3::Distance(input->point, At()), 0.6f)
+        << "the point was reset to where the move ended";
     EXPECT_FALSE(move->CanBeExecuted());
 }
 
