@@ -354,15 +354,21 @@ int WindowLoop(engine::Application& app, const CommandLine& cl, RunSession& sess
     if (shot.wanted() && !shot.done()) return Fail(shot.NeverTaken("the window closed before that frame"));
     return 0;
 }
+
+// Before anything starts: a recording to play back fills in the flags it holds, and a data folder asked
+// for by name must be usable.
+bool PrepareRun(CommandLine& cl, RunSession& session, std::string* error) {
+    if (!session.Prepare(cl, error)) return false;
+    SetTerminalLevel(cl.logLevel);
+    return cl.dataDir.empty() || DataFolderUsable(cl.dataDir, error);
+}
 }  // namespace
 
 int RunHeadless(const CommandLine& given) {
     CommandLine cl = given;
     RunSession session;
     std::string error;
-    if (!session.Prepare(cl, &error)) return Fail(error, 2);
-    SetTerminalLevel(cl.logLevel);
-    if (!cl.dataDir.empty() && !DataFolderUsable(cl.dataDir, &error)) return Fail(error, 2);
+    if (!PrepareRun(cl, session, &error)) return Fail(error, 2);
     engine::Application app(OptionsFrom(cl, true));
     if (app.options().readOnlyStore)
         engine::Log::Info(
@@ -382,9 +388,7 @@ int RunWindow(const CommandLine& given) {
     CommandLine cl = given;
     RunSession session;
     std::string error;
-    if (!session.Prepare(cl, &error)) return Fail(error, 2);
-    SetTerminalLevel(cl.logLevel);
-    if (!cl.dataDir.empty() && !DataFolderUsable(cl.dataDir, &error)) return Fail(error, 2);
+    if (!PrepareRun(cl, session, &error)) return Fail(error, 2);
     engine::ApplicationOptions options = OptionsFrom(cl, false);
     // An offscreen run draws like a window but keeps the deterministic frame step; so do recordings and
     // their replays, in a window too.
