@@ -176,28 +176,60 @@ private:
     std::vector<std::string> seen_;
 };
 
+// A named or numbered value of an enumeration.
+template <class T>
+void ReadEnum(const json& j, T& out, ReadContext& ctx, const std::string& path) {
+    if (j.is_string()) {
+        if constexpr (EnumTraits<T>::known) {
+            std::string s = j.get<std::string>();
+            for (const auto& [name, v] : EnumTraits<T>::values)
+                if (name == s) {
+                    out = v;
+                    return;
+                }
+            ctx.Fail(path, "unknown value \"" + s + "\"");
+        } else {
+            ctx.Fail(path, "this enumeration takes a number");
+        }
+    } else {
+        using U = std::underlying_type_t<T>;
+        long long v = ReadWholeNumber(j, ctx, path, static_cast<long long>(std::numeric_limits<U>::min()),
+                                      static_cast<long long>(std::numeric_limits<U>::max()));
+        // Values between the named ones are allowed, as the toolkit's enumerations expect.
+        out = static_cast<T>(v);
+    }
+}
+
+// A reference to a scene object, or to a component on one.
+template <class T>
+void ReadRef(const json& j, T& out, ReadContext& ctx, const std::string& path) {
+    using Target = typename IsRef<T>::type;
+    T* slot = &out;
+    if constexpr (std::is_same_v<Target, GameObject>) {
+        ReadObjectRef(j, ctx, path, "", [slot](GameObject* go, const std::string&) {
+            *slot = go;
+            return true;
+        });
+    } else {
+        static_assert(std::is_base_of_v<Component, Target>, "Ref fields point at game objects or components");
+        ReadObjectRef(j, ctx, path, Demangle(typeid(Target).name()),
+                      [slot](GameObject* go, const std::string& named) {
+                          if (!go) {
+                              *slot = nullptr;
+                              return true;
+                          }
+                          Target* c = named.empty() ? go->GetComponent<Target>()
+                                                    : dynamic_cast<Target*>(FindComponentNamed(*go, named));
+                          *slot = c;
+                          return c != nullptr;
+                      });
+    }
+}
+
 template <class T>
 void ReadValue(const json& j, T& out, ReadContext& ctx, const std::string& path) {
     if constexpr (std::is_enum_v<T>) {
-        if (j.is_string()) {
-            if constexpr (EnumTraits<T>::known) {
-                std::string s = j.get<std::string>();
-                for (const auto& [name, v] : EnumTraits<T>::values)
-                    if (name == s) {
-                        out = v;
-                        return;
-                    }
-                ctx.Fail(path, "unknown value \"" + s + "\"");
-            } else {
-                ctx.Fail(path, "this enumeration takes a number");
-            }
-        } else {
-            using U = std::underlying_type_t<T>;
-            long long v = ReadWholeNumber(j, ctx, path, static_cast<long long>(std::numeric_limits<U>::min()),
-                                          static_cast<long long>(std::numeric_limits<U>::max()));
-            // Values between the named ones are allowed, as the toolkit's enumerations expect.
-            out = static_cast<T>(v);
-        }
+        ReadEnum(j, out, ctx, path);
     } else if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, char16_t>) {
         ReadScalar(j, out, ctx, path);
     } else if constexpr (std::is_integral_v<T>) {
@@ -217,29 +249,7 @@ void ReadValue(const json& j, T& out, ReadContext& ctx, const std::string& path)
         out.resize(j.size());
         for (size_t i = 0; i < j.size(); ++i) ReadValue(j[i], out[i], ctx, JoinIndex(path, i));
     } else if constexpr (IsRef<T>::value) {
-        using Target = typename IsRef<T>::type;
-        T* slot = &out;
-        if constexpr (std::is_same_v<Target, GameObject>) {
-            ReadObjectRef(j, ctx, path, "", [slot](GameObject* go, const std::string&) {
-                *slot = go;
-                return true;
-            });
-        } else {
-            static_assert(std::is_base_of_v<Component, Target>,
-                          "Ref fields point at game objects or components");
-            ReadObjectRef(j, ctx, path, Demangle(typeid(Target).name()),
-                          [slot](GameObject* go, const std::string& named) {
-                              if (!go) {
-                                  *slot = nullptr;
-                                  return true;
-                              }
-                              Target* c = named.empty()
-                                              ? go->GetComponent<Target>()
-                                              : dynamic_cast<Target*>(FindComponentNamed(*go, named));
-                              *slot = c;
-                              return c != nullptr;
-                          });
-        }
+        ReadRef(j, out, ctx, path);
     } else if constexpr (IsAssetRef<T>::value) {
         using Target = typename IsAssetRef<T>::type;
         Asset* a = ReadAssetRef(j, ctx, path);
