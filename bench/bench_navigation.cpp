@@ -76,6 +76,17 @@ March MarchOf(int i) {
     return {{side * 1.2f, 0, blue ? -38.0f + row : 38.0f - row}, {side * 0.5f, 0, blue ? 40.0f : -40.0f}};
 }
 
+// An agent of the i-th marcher, walking to its goal.
+NavMeshAgent* Marcher(int i) {
+    const March m = MarchOf(i);
+    GameObject* go = GameObject::Create("Minion");
+    go->transform().SetPosition(m.from);
+    NavMeshAgent* agent = go->AddComponent<NavMeshAgent>();
+    agent->radius = 0.45f;
+    agent->SetDestination(m.goal);
+    return agent;
+}
+
 // The crowd alone: 200 agents stepped at 60 Hz, re-sent down the lane when they arrive.
 void BM_CrowdUpdate(benchmark::State& state) {
     auto app = QuietApp();
@@ -125,14 +136,8 @@ void BM_AgentsFrame(benchmark::State& state) {
     std::vector<NavMeshAgent*> agents;
     std::vector<Vector3> goals;
     for (int i = 0; i < count; ++i) {
-        const March m = MarchOf(i);
-        GameObject* go = GameObject::Create("Minion");
-        go->transform().SetPosition(m.from);
-        NavMeshAgent* agent = go->AddComponent<NavMeshAgent>();
-        agent->radius = 0.45f;
-        agent->SetDestination(m.goal);
-        agents.push_back(agent);
-        goals.push_back(m.goal);
+        agents.push_back(Marcher(i));
+        goals.push_back(MarchOf(i).goal);
     }
     app->RunFrames(300);
     int frame = 0;
@@ -160,14 +165,7 @@ void BM_RebakeWithAgents(benchmark::State& state) {
         state.SkipWithError("bake failed");
         return;
     }
-    for (int i = 0; i < state.range(0); ++i) {
-        const March m = MarchOf(i);
-        GameObject* go = GameObject::Create("Minion");
-        go->transform().SetPosition(m.from);
-        NavMeshAgent* agent = go->AddComponent<NavMeshAgent>();
-        agent->radius = 0.45f;
-        agent->SetDestination(m.goal);
-    }
+    for (int i = 0; i < state.range(0); ++i) Marcher(i);
     app->RunFrames(120);
     for (auto _ : state) surface->BuildNavMesh();
     state.counters["agents"] = static_cast<double>(state.range(0));
@@ -184,14 +182,7 @@ void BM_RebakeAfterATowerFalls(benchmark::State& state) {
         state.SkipWithError("bake failed");
         return;
     }
-    for (int i = 0; i < state.range(0); ++i) {
-        const March m = MarchOf(i);
-        GameObject* go = GameObject::Create("Minion");
-        go->transform().SetPosition(m.from);
-        NavMeshAgent* agent = go->AddComponent<NavMeshAgent>();
-        agent->radius = 0.45f;
-        agent->SetDestination(m.goal);
-    }
+    for (int i = 0; i < state.range(0); ++i) Marcher(i);
     app->RunFrames(120);
     int tiles = 0;
     for (auto _ : state) {
