@@ -107,16 +107,13 @@ PixelCounts Count(const Texture2D& image, Texture2D::Pixel background) {
     return c;
 }
 
-class OffscreenScene : public ::testing::Test {
+// The same view with the interface renderer beside the scene's.
+class OffscreenScene : public SceneDrawing {
 protected:
     void SetUp() override {
+        SceneDrawing::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         std::string error;
-        WindowOptions options;
-        options.offscreen = true;
-        window_ = GlWindow::Create(options, &error);
-        if (!window_) GTEST_SKIP() << "no offscreen GL context: " << error;
-        scene_ = SceneRenderer::Create(window_->contextId(), &error);
-        ASSERT_TRUE(scene_) << error;
         canvas_ = CanvasRenderer::Create(window_->contextId(), &error);
         ASSERT_TRUE(canvas_) << error;
     }
@@ -154,8 +151,6 @@ protected:
         return f;
     }
 
-    std::unique_ptr<GlWindow> window_;
-    std::unique_ptr<SceneRenderer> scene_;
     std::unique_ptr<CanvasRenderer> canvas_;
 };
 
