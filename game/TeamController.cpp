@@ -356,6 +356,7 @@ const std::vector<UnitController*>& TeamController::EnemiesInRadius(engine::Vect
     std::vector<UnitController*>& out = enemiesNear_;
     out.clear();
     ForEachEnemyTeam([&](UnitGrid& grid) {
+        out.reserve(out.size() + grid.entries().size());
         for (uint32_t i : grid.Near(pos, radius))
             if (UnitController* u = grid.entries()[i].unit.get();
                 u && u->isAlive && engine::Vector3::Distance(pos, u->transform().position()) < radius)
@@ -371,6 +372,7 @@ const std::vector<UnitController*>& TeamController::FriendsInRadius(const UnitCo
     out.clear();
     engine::Vector3 pos = unit.transform().position();
     UnitGrid& grid = Grid();
+    out.reserve(grid.entries().size());
     for (uint32_t i : grid.Near(pos, radius)) {
         UnitController* u = grid.entries()[i].unit.get();
         if (u && u->isAlive && u != &unit &&

@@ -42,6 +42,8 @@ void UnitGrid::Refresh(const std::vector<engine::Ref<UnitController>>& roster, i
         maxUnitSize_ = std::max(maxUnitSize_, u->unitSize());
     }
     grid_.Build(points_, kCellSize);
+    // A query returns at most every unit; growing to that now keeps queries from allocating.
+    near_.reserve(entries_.size());
 }
 
 const std::vector<uint32_t>& UnitGrid::Near(engine::Vector3 pos, float radius) {

@@ -19,6 +19,8 @@ namespace {
 constexpr float kTargetSearch[] = {1.0f, 4.0f, 16.0f, 64.0f};
 // Resuming after holding at the stopping distance needs this much more, so a nudged agent does not dither.
 constexpr float kHoldMargin = 0.1f;
+// Closer than this to its destination an agent counts as arrived and stops planning avoidance.
+constexpr float kArrived = 0.05f;
 
 float PlacementDistance(const NavAgentParams& p) { return std::max(p.height, 2.0f * p.radius); }
 
@@ -29,7 +31,20 @@ struct AvoidanceSamples {
 };
 constexpr AvoidanceSamples kAvoidance[] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}, {7, 3, 3}};
 
-dtCrowdAgentParams ToDetour(const NavAgentParams& p) {
+// Looking for a shortcut past the next corner is a raycast along the path; once in this many steps is
+// soon enough at walking speed, and the agents take turns.
+constexpr unsigned kShortcutEvery = 4;
+
+// An agent standing still plans no avoiding velocity: sampling costs the most of a crowd step and a
+// fighter holding its ground does not step aside; the moving ones steer round it.
+unsigned char UpdateFlags(const NavAgentParams& p, bool moving, bool shortcut) {
+    unsigned char flags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_TOPO;
+    if (shortcut) flags |= DT_CROWD_OPTIMIZE_VIS;
+    if (moving && p.avoidance != NavAvoidance::None) flags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+    return flags;
+}
+
+dtCrowdAgentParams ToDetour(const NavAgentParams& p, bool moving) {
     dtCrowdAgentParams d{};
     d.radius = p.radius;
     d.height = p.height;
@@ -38,9 +53,7 @@ dtCrowdAgentParams ToDetour(const NavAgentParams& p) {
     d.collisionQueryRange = p.avoidanceRange > 0 ? p.avoidanceRange : p.radius * 12.0f;
     d.pathOptimizationRange = p.radius * 30.0f;
     d.separationWeight = p.separationWeight;
-    d.updateFlags =
-        DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-    if (p.avoidance != NavAvoidance::None) d.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+    d.updateFlags = UpdateFlags(p, moving, true);
     d.obstacleAvoidanceType =
         p.avoidance == NavAvoidance::None ? 0 : static_cast<unsigned char>(static_cast<int>(p.avoidance) - 1);
     d.queryFilterType = 0;
@@ -149,7 +162,7 @@ void NavCrowd::Place(Slot& slot) {
     NavSample at;
     if (!crowd_ || !query_->SamplePosition(slot.position, PlacementDistance(slot.params), kAllAreas, at))
         return;
-    const dtCrowdAgentParams params = ToDetour(slot.params);
+    const dtCrowdAgentParams params = ToDetour(slot.params, Moving(slot));
     const int index = crowd_->addAgent(&at.position.x, &params);
     if (index < 0) return;
     slot.crowdIndex = index;
@@ -177,6 +190,10 @@ void NavCrowd::Unplace(Slot& slot) {
     slot.velocity = V(a->vel);
     crowd_->removeAgent(slot.crowdIndex);
     slot.crowdIndex = -1;
+}
+
+bool NavCrowd::Moving(const Slot& slot) {
+    return slot.hasTarget && !slot.stopped && !slot.holding && !slot.arrived;
 }
 
 void NavCrowd::ApplyOrders(Slot& slot) {
@@ -222,7 +239,7 @@ void NavCrowd::SetParams(NavAgentHandle agent, const NavAgentParams& params) {
         return;
     }
     if (s->crowdIndex >= 0) {
-        const dtCrowdAgentParams p = ToDetour(params);
+        const dtCrowdAgentParams p = ToDetour(params, Moving(*s));
         crowd_->updateAgentParameters(s->crowdIndex, &p);
     }
 }
@@ -242,6 +259,7 @@ bool NavCrowd::SetDestination(NavAgentHandle agent, glm::vec3 target) {
     s->meshTarget = goal.position;
     s->targetPolygon = goal.polygon;
     s->holding = false;
+    s->arrived = false;
     ApplyOrders(*s);
     return true;
 }
@@ -251,6 +269,7 @@ void NavCrowd::ResetPath(NavAgentHandle agent) {
     if (!s) return;
     s->hasTarget = false;
     s->holding = false;
+    s->arrived = false;
     ApplyOrders(*s);
 }
 
@@ -278,6 +297,7 @@ bool NavCrowd::Warp(NavAgentHandle agent, glm::vec3 position) {
     s->position = at.position;
     s->velocity = glm::vec3(0.0f);
     s->holding = false;
+    s->arrived = false;
     Place(*s);
     return s->crowdIndex >= 0;
 }
@@ -344,19 +364,29 @@ float NavCrowd::RemainingDistance(NavAgentHandle agent) const {
 
 void NavCrowd::Update(float dt) {
     if (!(dt > 0) || !crowd_) return;
+    ++steps_;
+    slots_.ForEach([&](NavAgentHandle, Slot& s) {
+        if (s.crowdIndex < 0) return;
+        const bool shortcut = (steps_ + static_cast<unsigned>(s.crowdIndex)) % kShortcutEvery == 0;
+        crowd_->getEditableAgent(s.crowdIndex)->params.updateFlags =
+            UpdateFlags(s.params, Moving(s), shortcut);
+    });
     crowd_->update(dt, nullptr);
     slots_.ForEach([&](NavAgentHandle, Slot& s) {
-        if (s.crowdIndex < 0 || !s.hasTarget || s.stopped || s.params.stoppingDistance <= 0) return;
-        // Brake early enough to come to rest at the stopping distance rather than inside it.
-        const float speed = glm::length(V(crowd_->getAgent(s.crowdIndex)->vel));
-        const float braking =
-            s.params.acceleration > 0 ? speed * speed / (2.0f * s.params.acceleration) : 0.0f;
-        const float stopAt = s.params.stoppingDistance + braking;
+        if (s.crowdIndex < 0 || !s.hasTarget || s.stopped) return;
         const float remaining = CornerDistance(s);
-        const bool hold = s.holding ? remaining <= stopAt + kHoldMargin : remaining <= stopAt;
-        if (hold != s.holding) {
-            s.holding = hold;
-            ApplyOrders(s);
+        s.arrived = remaining <= kArrived;
+        if (s.params.stoppingDistance > 0) {
+            // Brake early enough to come to rest at the stopping distance rather than inside it.
+            const float speed = glm::length(V(crowd_->getAgent(s.crowdIndex)->vel));
+            const float braking =
+                s.params.acceleration > 0 ? speed * speed / (2.0f * s.params.acceleration) : 0.0f;
+            const float stopAt = s.params.stoppingDistance + braking;
+            const bool hold = s.holding ? remaining <= stopAt + kHoldMargin : remaining <= stopAt;
+            if (hold != s.holding) {
+                s.holding = hold;
+                ApplyOrders(s);
+            }
         }
     });
 }

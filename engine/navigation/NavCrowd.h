@@ -100,6 +100,7 @@ private:
         glm::vec3 velocity{0.0f};  // carried over when the crowd is rebuilt
         bool stopped = false;
         bool holding = false;  // within stoppingDistance, braking
+        bool arrived = false;  // at the destination
     };
 
     Slot* Find(NavAgentHandle agent);
@@ -110,13 +111,14 @@ private:
     void Unplace(Slot& slot);
     bool SampleTarget(glm::vec3 target, NavSample& out) const;
     void ApplyOrders(Slot& slot);
-    void ApplyParams(const Slot& slot);
+    static bool Moving(const Slot& slot);
     float CornerDistance(const Slot& slot) const;
 
     std::shared_ptr<const NavMeshData> mesh_;
     std::unique_ptr<NavMeshQuery> query_;
     dtCrowd* crowd_ = nullptr;
     int capacity_ = 64;
+    unsigned steps_ = 0;
     float maxRadius_ = 1.0f;
     SlotTable<Slot, NavAgentSlot> slots_;
 };

@@ -71,6 +71,7 @@ struct CollisionWorld::Impl {
     // A Bullet object's user index is its slot's index.
     SlotTable<Slot, ColliderSlot> slots;
     std::vector<OverlapPair> overlapsNow;  // UpdateTriggers' working list
+    std::vector<uint32_t> touched;         // one contact query's working list
     std::map<const TriangleMesh*, std::weak_ptr<MeshEntry>> meshes;
 
     ~Impl() {
@@ -244,17 +245,28 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
 };
 
 // Collects the slots of objects actually touching (distance <= 0) the query object.
+// Fills a list the caller keeps, and calls the filter without wrapping it, so a query allocates nothing
+// once its list has grown.
 struct TouchCallback : btCollisionWorld::ContactResultCallback {
-    std::function<bool(const btCollisionObject*)> accept;
+    template <class Accept>
+    TouchCallback(const btCollisionObject* self, const Accept& accept, std::vector<uint32_t>& touched)
+        : self(self),
+          filter(&accept),
+          test([](const void* f, const btCollisionObject* o) { return (*static_cast<const Accept*>(f))(o); }),
+          touched(touched) {
+        touched.clear();
+    }
     const btCollisionObject* self;
-    std::vector<uint32_t> touched;  // each slot once, in the order found: few, so a list beats a hash set
+    const void* filter;
+    bool (*test)(const void*, const btCollisionObject*);
+    std::vector<uint32_t>& touched;  // each slot once, in the order found: few, so a list beats a hash set
     bool Touched(uint32_t slot) const {
         return std::find(touched.begin(), touched.end(), slot) != touched.end();
     }
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        return o != self && accept(o);
+        return o != self && test(filter, o);
     }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                              const btCollisionObjectWrapper* w1, int, int) override {
@@ -450,9 +462,8 @@ std::optional<QueryHit> CollisionWorld::SphereCast(glm::vec3 origin, float radiu
     probe.setCollisionShape(&sphere);
     probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(origin)));
     probe.setUserIndex(-1);
-    TouchCallback start;
-    start.self = &probe;
-    start.accept = [&](const btCollisionObject* o) { return impl_->Passes(o, layerMask, hitTriggers); };
+    auto accept = [&](const btCollisionObject* o) { return impl_->Passes(o, layerMask, hitTriggers); };
+    TouchCallback start(&probe, accept, impl_->touched);
     impl_->world.contactTest(&probe, start);
 
     SweepCallback cb;
@@ -484,9 +495,8 @@ std::vector<ColliderId> CollisionWorld::OverlapSphere(glm::vec3 center, float ra
     probe.setCollisionShape(&sphere);
     probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
     probe.setUserIndex(-1);
-    TouchCallback cb;
-    cb.self = &probe;
-    cb.accept = [&](const btCollisionObject* o) { return impl_->Passes(o, layerMask, hitTriggers); };
+    auto accept = [&](const btCollisionObject* o) { return impl_->Passes(o, layerMask, hitTriggers); };
+    TouchCallback cb(&probe, accept, impl_->touched);
     impl_->world.contactTest(&probe, cb);
     for (uint32_t slot : cb.touched) out.push_back(impl_->IdOf(slot));
     std::sort(out.begin(), out.end());
@@ -499,13 +509,12 @@ TriggerEvents CollisionWorld::UpdateTriggers() {
     now.clear();
     impl_->slots.ForEach([&](ColliderId self, Impl::Slot& s) {
         if (!s.inWorld || !s.desc.isTrigger) return;
-        TouchCallback cb;
-        cb.self = s.object.get();
         int layer = s.desc.layer;
-        cb.accept = [&](const btCollisionObject* o) {
+        auto accept = [&](const btCollisionObject* o) {
             const Impl::Slot& other = impl_->slots.At(Impl::SlotOf(o));
             return other.inWorld && LayersInteract(layer, other.desc.layer);
         };
+        TouchCallback cb(s.object.get(), accept, impl_->touched);
         impl_->world.contactTest(s.object.get(), cb);
         for (uint32_t slot : cb.touched) {
             ColliderId other = impl_->IdOf(slot);

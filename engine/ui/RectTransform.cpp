@@ -159,9 +159,12 @@ void RectTransform::ApplyChain() {
     if (Canvas* root = rootCanvas(); root && root->renderMode == Canvas::RenderMode::WorldSpace &&
                                      !UiService::Current().laysOutWorldCanvases())
         UiService::LayOutTree(root->transform());
-    std::vector<RectTransform*> chain;
-    for (RectTransform* r = this; r; r = r->parentRect()) chain.push_back(r);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->ApplyLayout();
+    ApplyFromTop();
+}
+
+void RectTransform::ApplyFromTop() {
+    if (RectTransform* parent = parentRect()) parent->ApplyFromTop();
+    ApplyLayout();
 }
 
 std::array<Vector3, 4> RectTransform::GetWorldCorners() {

@@ -74,6 +74,7 @@ public:
 
 private:
     void ApplyChain();
+    void ApplyFromTop();  // parents first, down to this element
     void TakeOverTransformMove(RectTransform* parent);
     // rect() once the driving canvas (or null) and the parent's size are known.
     Rect RectFor(Canvas* driving, Vector2 parentSize);

@@ -12,10 +12,12 @@ class Canvas;
 class Canvas2D;
 class Transform;
 
-// Keeps the enabled canvases and brings their layout up to date before Update and again before
-// drawing; the renderer then draws them over the scene, world-space canvases first, screen overlays
-// on top. Headless runs do everything but draw. Without a window nothing shows world-space canvases,
-// so their layout waits until an element of one is asked where it is (see RectTransform).
+// Keeps the enabled canvases and brings their layout up to date once a frame, after LateUpdate, so
+// that drawing and the next frame's input see it; the renderer then draws them over the scene,
+// world-space canvases first, screen overlays on top. An element asked where it is in between lays
+// out its own chain first (see RectTransform). Headless runs do everything but draw. Without a window
+// nothing shows world-space canvases, so their layout waits until an element of one is asked where it
+// is.
 class UiService : public Service {
 public:
     explicit UiService(Application& app);
@@ -41,7 +43,6 @@ public:
     bool ProjectWorldPoint(Vector3 world, Vector2& screen) const;
 
     void FrameBegin() override;
-    void BeforeUpdate() override { UpdateLayout(); }
     void AfterLateUpdate() override { UpdateLayout(); }
 
 private:
