@@ -134,20 +134,31 @@ struct Match {
     }
 };
 
-// Plays main level 1 with seed 3 until 60 units are on the lane: minions, heroes, towers and castles
-// (about 45 minions, near 600 game seconds in).
+// Plays main level 1 with seed 3 for two minutes (heroes levelled, towers worn), then both castles send
+// extra waves until about 60 minions are on the lane: the matches end too soon to fill it by themselves.
 bool LateMatch(Match& m, benchmark::State& state) {
     if (!m.Load(4)) {
         state.SkipWithError(m.error.c_str());
         return false;
     }
     m.StartPlay();
-    float start = engine::Time::time();
-    for (int frame = 0; RosterUnits() < 60 && engine::Time::time() - start < 900.0f && frame < 900 * 60 * 4 &&
-                        ZELK::GameStateManager::State() == ZELK::GameState::Game;
-         ++frame) {
+    auto playing = [] { return ZELK::GameStateManager::State() == ZELK::GameState::Game; };
+    for (int frame = 0; frame < 120 * 60 && playing(); ++frame) {
         TakeDealtCard();
         m.app->Step();
+    }
+    GameController* gc = GameController::Instance();
+    for (int wave = 0; wave < 20 && AliveMinions() < 60 && playing(); ++wave) {
+        gc->TeamOf(TeamID::BLUE)->SpawnCreeps();
+        gc->TeamOf(TeamID::RED)->SpawnCreeps();
+        for (int frame = 0; frame < 60 && playing(); ++frame) {
+            TakeDealtCard();
+            m.app->Step();
+        }
+    }
+    if (!playing()) {
+        state.SkipWithError("the match ended before the lane filled");
+        return false;
     }
     return true;
 }
