@@ -41,8 +41,10 @@ float AlongY(TextAnchor a) {
 }  // namespace
 
 void HorizontalLayoutGroup::SetLayout() {
-    RectTransform* own = GetComponent<RectTransform>();
-    if (!own) return;
+    if (RectTransform* own = GetComponent<RectTransform>()) SetLayoutWithin(own->rect());
+}
+
+void HorizontalLayoutGroup::SetLayoutWithin(const Rect& r) {
     std::vector<RectTransform*>& items = items_;
     items.clear();
     for (Transform* child : transform().children())
@@ -50,7 +52,6 @@ void HorizontalLayoutGroup::SetLayout() {
             if (auto* rt = child->gameObject().GetComponent<RectTransform>()) items.push_back(rt);
     if (items.empty()) return;
 
-    Rect r = own->rect();
     Rect inner(r.x + padding.left, r.y + padding.bottom, r.width - padding.left - padding.right,
                r.height - padding.top - padding.bottom);
     float gaps = spacing * static_cast<float>(items.size() - 1);
@@ -60,7 +61,7 @@ void HorizontalLayoutGroup::SetLayout() {
     sizes.clear();
     float total = gaps;
     for (RectTransform* rt : items) {
-        Vector2 s = rt->rect().size();
+        Vector2 s = rt->RectWithin(r.size()).size();
         if (childControlWidth) s.x = shared;
         if (childControlHeight) s.y = inner.height;
         sizes.push_back(s);

@@ -3,6 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/ui/Rect.h"
 #include "engine/ui/RectOffset.h"
 #include "engine/ui/TextAnchor.h"
 
@@ -33,6 +34,8 @@ public:
 
     // Places the children now.
     void SetLayout();
+    // SetLayout for a pass that has this element's rectangle at hand.
+    void SetLayoutWithin(const Rect& own);
 
 private:
     // Kept from pass to pass, so a layout allocates nothing.

@@ -50,6 +50,11 @@ Rect RectTransform::rect() {
     return RectFor(nullptr, parent ? parent->rect().size() : Vector2::zero());
 }
 
+Rect RectTransform::RectWithin(Vector2 parentSize) {
+    if (Canvas* c = DrivingCanvas(*this)) return RectFor(c, Vector2::zero());
+    return RectFor(nullptr, parentSize);
+}
+
 Rect RectTransform::RectFor(Canvas* driving, Vector2 parentSize) {
     Vector2 size;
     if (driving) {

@@ -45,6 +45,8 @@ public:
 
     // The rectangle in the element's own units, relative to its pivot.
     Rect rect();
+    // rect() once the parent's size is known.
+    Rect RectWithin(Vector2 parentSize);
     Vector2 size() { return rect().size(); }
     // Keeps the anchors and changes sizeDelta so that the rectangle gets this size.
     void SetSize(Vector2 size);

@@ -22,11 +22,12 @@ namespace {
 // parentRect(), `parentRect` its rectangle).
 void LayOut(Transform& node, RectTransform* parent, const Rect& parentRect) {
     GameObject& go = node.gameObject();
-    if (auto* group = go.GetComponent<HorizontalLayoutGroup>(); group && group->isActiveAndEnabled())
-        group->SetLayout();
     RectTransform* rt = go.GetComponent<RectTransform>();
     Rect own;
     if (rt) own = rt->ApplyLayoutWithin(parent, parentRect);
+    // A group sizes and places the children only, so its own rectangle is the one just worked out.
+    if (auto* group = go.GetComponent<HorizontalLayoutGroup>(); rt && group && group->isActiveAndEnabled())
+        group->SetLayoutWithin(own);
     for (Transform* child : node.children())
         if (child->gameObject().activeSelf()) LayOut(*child, rt, own);
 }
