@@ -3,11 +3,13 @@
 # "Performance" table of README.md, between its begin and end markers. Takes a few minutes.
 #   scripts/perf-table.sh            # all rows
 #   PERF_CORE=3 scripts/perf-table.sh  # pin to another core
+# The drawn late match gets llvmpipe four threads on four cores from PERF_CORE on.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 core="${PERF_CORE:-0}"
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build/release --target bench_match bench_frame bench_navigation bench_render >/dev/null
+cmake --build build/release --target bench_match bench_frame bench_navigation bench_render bench_render_match \
+    >/dev/null
 
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
@@ -28,6 +30,8 @@ bench bench_match 'BM_FrameWith' frames
 bench bench_match 'BM_RebakeAfterATowerFalls' rebake
 bench bench_frame 'BM_HeadlessFrame' floor
 bench bench_render 'RenderLane' render
+LP_NUM_THREADS=4 taskset -c "$core-$((core + 3))" build/release/bench/bench_render_match \
+    --benchmark_filter='BM_LateMatchFrame' --benchmark_format=csv >"$out/bench_render_match-late.csv" 2>/dev/null
 
 m="$out/bench_match-whole.csv"
 median=$(fixed "$(value "$m" BM_WholeMatches median_game_s_per_wall_s)" 0)
@@ -51,6 +55,9 @@ floorAllocs=$(fixed "$(value "$fl" BM_HeadlessFrame allocations_per_frame)" 2)
 rd="$out/bench_render-render.csv"
 fpsShadows=$(fixed "$(value "$rd" 'RenderLane/shadows:1/parts:1' fps)" 0)
 fpsPlain=$(fixed "$(value "$rd" 'RenderLane/shadows:0/parts:1' fps)" 0)
+lm="$out/bench_render_match-late.csv"
+fpsLate=$(fixed "$(value "$lm" BM_LateMatchFrame fps)" 0)
+lateMinions=$(fixed "$(value "$lm" BM_LateMatchFrame minions)" 0)
 
 cpu="$(lscpu | sed -n 's/^Model name: *//p' | head -1)"
 machine="${cpu:-unknown CPU}, $(nproc) threads, pinned to one core, load ${LOAD:-$(cut -d' ' -f1 /proc/loadavg)}"
@@ -67,6 +74,7 @@ table="$out/table.md"
     echo "| heap allocations per frame | \`build/release/bench/bench_match --benchmark_filter='BM_FrameWith300\|BM_WholeMatches'\` | ${allocs300} with 300 minions; ${matchAllocs} over whole matches (waves spawning included) |"
     echo "| engine frame floor, 1000 objects | \`build/release/bench/bench_frame\` | ${floorUs} µs, ${floorAllocs} allocations |"
     echo "| offscreen 540×960, 300 units, llvmpipe | \`build/release/bench/bench_render\` | ${fpsShadows} fps with shadows, ${fpsPlain} without |"
+    echo "| offscreen 540×960, late match played and drawn, llvmpipe with 4 threads on 4 cores | \`LP_NUM_THREADS=4 build/release/bench/bench_render_match --benchmark_filter=BM_LateMatchFrame\` | ${fpsLate} fps with ${lateMinions} minions |"
 } >"$table"
 
 readme=README.md
