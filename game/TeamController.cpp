@@ -197,7 +197,11 @@ engine::Routine TeamController::HeroSpawnRoutine(HeroID heroID, bool isPlayer) {
             std::string left = FormatF0(wait - t);
             if (MugshotController* m = mug.get())
                 if (engine::Text* timer = m->timer.get()) timer->text = left;
-            if (respawn) respawn->text = "Reviving Your Hero in " + left;
+            if (respawn) {
+                // Written in place, so the countdown does not allocate a string a frame.
+                respawn->text.assign("Reviving Your Hero in ");
+                respawn->text += left;
+            }
             t += engine::Time::deltaTime();
             co_await engine::NextFrame();
         }

@@ -339,14 +339,15 @@ void World::ProcessDestroyQueue(double now) {
     }
     // OnDestroy may destroy more; keep going until nothing is queued.
     while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
-        auto comps = std::move(destroyComponents_);
-        destroyComponents_.clear();
-        for (auto& c : comps)
+        // Swapped with lists kept from frame to frame, so that steady destroying allocates nothing.
+        destroyingComponents_.swap(destroyComponents_);
+        for (auto& c : destroyingComponents_)
             if (Component* p = c.get()) DestroyNow(p);
-        auto objs = std::move(destroyObjects_);
-        destroyObjects_.clear();
-        for (auto& o : objs)
+        destroyingComponents_.clear();
+        destroyingObjects_.swap(destroyObjects_);
+        for (auto& o : destroyingObjects_)
             if (GameObject* p = o.get()) DestroyNow(p);
+        destroyingObjects_.clear();
     }
     if (needsCompact_ && iterating_ == 0) {
         for (auto& list : lists_) std::erase_if(list, [](const Entry& e) { return e.component == nullptr; });

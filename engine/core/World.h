@@ -86,6 +86,8 @@ private:
     std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<Ref<GameObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
+    std::vector<Ref<GameObject>> destroyingObjects_;  // ProcessDestroyQueue's working lists
+    std::vector<Ref<Component>> destroyingComponents_;
     std::unique_ptr<Scene> activeOwned_;
     Scene* active_ = nullptr;
     Scene persistent_;

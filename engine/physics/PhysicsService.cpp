@@ -186,7 +186,12 @@ void PhysicsService::FixedStep() {
 void PhysicsService::DeliverEnter(Collider& self, Collider& other) { Deliver(self, other, true); }
 
 void PhysicsService::Deliver(Collider& self, Collider& other, bool enter) {
-    std::vector<Ref<Component>> targets;
+    // The kept list, unless a handler's work brings another delivery while this one runs.
+    std::vector<Ref<Component>> nested;
+    std::vector<Ref<Component>>& targets = delivering_ ? nested : deliverTargets_;
+    const bool outermost = !delivering_;
+    delivering_ = true;
+    targets.clear();
     for (const auto& comp : self.gameObject().components()) targets.emplace_back(comp.get());
     Rigidbody* body = self.attachedRigidbody();
     if (body && &body->gameObject() != &self.gameObject())
@@ -195,13 +200,14 @@ void PhysicsService::Deliver(Collider& self, Collider& other, bool enter) {
     for (const Ref<Component>& target : targets) {
         Component* c = target.get();
         Collider* o = otherRef.get();
-        if (!o) return;
+        if (!o) break;
         if (!c) continue;
         if (enter)
             app_.world().DeliverTrigger(*c, *o);
         else
             app_.world().DeliverTriggerExit(*c, *o);
     }
+    if (outermost) delivering_ = false;
 }
 
 ENGINE_SERVICE(PhysicsService, 100);

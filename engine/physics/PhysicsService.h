@@ -2,10 +2,12 @@
 #include <vector>
 
 #include "engine/core/Application.h"
+#include "engine/core/Object.h"
 #include "engine/physics/CollisionWorld.h"
 
 namespace engine {
 class Collider;
+class Component;
 class Rigidbody;
 }  // namespace engine
 
@@ -47,6 +49,8 @@ private:
     CollisionWorld world_;
     std::vector<Collider*> colliders_;  // registered: enabled now or once; each knows its index
     std::vector<Rigidbody*> bodies_;
+    std::vector<Ref<Component>> deliverTargets_;  // Deliver's working list
+    bool delivering_ = false;
 };
 
 }  // namespace engine::internal
