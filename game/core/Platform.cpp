@@ -60,6 +60,10 @@ engine::Component* AddNavMeshSurface(engine::GameObject& obj) {
     if (!surface) return nullptr;
     surface->useGeometry = engine::NavMeshCollectGeometry::PhysicsColliders;
     surface->layerMask = engine::Layers::GetMask({"Environment", "BakeOnly"});
+    // Half the agents' radius: the lane's walls and towers are plain boxes, so the finer default buys
+    // nothing but a dearer bake and more, smaller polygons for every path to cross.
+    surface->overrideVoxelSize = true;
+    surface->voxelSize = surface->agentRadius * 0.5f;
     surface->BuildNavMesh();
     return surface;
 }
