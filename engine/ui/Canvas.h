@@ -11,11 +11,15 @@ public:
     enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     int sortingOrder = 0;
+    // False on a root canvas whose graphics never take the pointer (the bars over units): pointer tests
+    // pass it by without looking inside.
+    bool takesPointer = true;
 
     template <class V>
     void Fields(V& v) {
         v("renderMode", renderMode);
         v("sortingOrder", sortingOrder);
+        v("takesPointer", takesPointer);
     }
 
     // Screen pixels per canvas unit: from a CanvasScaler beside a screen overlay canvas, else 1.

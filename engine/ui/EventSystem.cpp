@@ -69,7 +69,8 @@ Graphic* EventSystem::RaycastTop(Vector2 screenPoint) {
     canvases_ = UiService::Current().RootCanvases();
     // Front to back: the last canvas is drawn last, and within one the last graphic is drawn last.
     for (auto it = canvases_.rbegin(); it != canvases_.rend(); ++it)
-        if (Graphic* g = TopUnder((*it)->transform(), screenPoint)) return g;
+        if ((*it)->takesPointer)
+            if (Graphic* g = TopUnder((*it)->transform(), screenPoint)) return g;
     return nullptr;
 }
 

@@ -116,6 +116,16 @@ TEST_F(PointerEvents, AHigherSortingOrderWinsOverHierarchyOrder) {
     EXPECT_THAT(Heard(), ElementsAre("OnFront.enter", "OnFront.down", "OnFront.up", "OnFront.click"));
 }
 
+TEST_F(PointerEvents, ACanvasThatTakesNoPointerLetsItThroughToTheOneBelow) {
+    Canvas* front = MakeCanvas("Front", {1080, 1920}, 5);
+    Element("OnFront", *front, {0, 0}, {200, 200});
+    front->takesPointer = false;
+    Canvas* back = MakeCanvas("Back", {1080, 1920}, 0);
+    Element("OnBack", *back, {0, 0}, {200, 200});
+    Click(Screen(0, 0));
+    EXPECT_THAT(Heard(), ElementsAre("OnBack.enter", "OnBack.down", "OnBack.up", "OnBack.click"));
+}
+
 TEST_F(PointerEvents, InactiveAndDisabledElementsTakeNothing) {
     Element("Below", *canvas, {0, 0}, {200, 200});
     PointerProbe* hidden = Element("Hidden", *canvas, {0, 0}, {200, 200});
