@@ -160,12 +160,14 @@ engine::Vector3 HealthController::BarPosition(const engine::Camera& camera, engi
 void HealthController::LateUpdate() {
     ZELK::HPBarChunked* bar = healthBar.get();
     if (!bar) return;
+    // Turning and placing the bar serve only the picture.
+    if (!platform::FrameIsDrawn()) return;
     engine::Camera* camera = platform::MainCamera();
     if (!camera) return;
     engine::Transform& t = bar->transform();
     t.SetRotation(camera->transform().rotation());
-    // A projection per corner of the model: only for frames that are drawn.
-    if (outline_.empty() || !platform::FrameIsDrawn()) return;
+    // A projection per corner of the model.
+    if (outline_.empty()) return;
     engine::Vector2 half;
     if (auto* rect = bar->GetComponent<engine::RectTransform>()) {
         engine::Vector3 scale = t.lossyScale();
