@@ -44,7 +44,8 @@ unsigned char UpdateFlags(const NavAgentParams& p, bool moving, bool shortcut) {
     return flags;
 }
 
-dtCrowdAgentParams ToDetour(const NavAgentParams& p, bool moving) {
+// The flags are set again before every step (see Update).
+dtCrowdAgentParams ToDetour(const NavAgentParams& p) {
     dtCrowdAgentParams d{};
     d.radius = p.radius;
     d.height = p.height;
@@ -53,7 +54,7 @@ dtCrowdAgentParams ToDetour(const NavAgentParams& p, bool moving) {
     d.collisionQueryRange = p.avoidanceRange > 0 ? p.avoidanceRange : p.radius * 12.0f;
     d.pathOptimizationRange = p.radius * 30.0f;
     d.separationWeight = p.separationWeight;
-    d.updateFlags = UpdateFlags(p, moving, true);
+    d.updateFlags = UpdateFlags(p, true, true);
     d.obstacleAvoidanceType =
         p.avoidance == NavAvoidance::None ? 0 : static_cast<unsigned char>(static_cast<int>(p.avoidance) - 1);
     d.queryFilterType = 0;
@@ -162,7 +163,7 @@ void NavCrowd::Place(Slot& slot) {
     NavSample at;
     if (!crowd_ || !query_->SamplePosition(slot.position, PlacementDistance(slot.params), kAllAreas, at))
         return;
-    const dtCrowdAgentParams params = ToDetour(slot.params, Moving(slot));
+    const dtCrowdAgentParams params = ToDetour(slot.params);
     const int index = crowd_->addAgent(&at.position.x, &params);
     if (index < 0) return;
     slot.crowdIndex = index;
@@ -239,7 +240,7 @@ void NavCrowd::SetParams(NavAgentHandle agent, const NavAgentParams& params) {
         return;
     }
     if (s->crowdIndex >= 0) {
-        const dtCrowdAgentParams p = ToDetour(params, Moving(*s));
+        const dtCrowdAgentParams p = ToDetour(params);
         crowd_->updateAgentParameters(s->crowdIndex, &p);
     }
 }

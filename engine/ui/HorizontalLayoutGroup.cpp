@@ -40,11 +40,7 @@ float AlongY(TextAnchor a) {
 }
 }  // namespace
 
-void HorizontalLayoutGroup::SetLayout() {
-    if (RectTransform* own = GetComponent<RectTransform>()) SetLayoutWithin(own->rect());
-}
-
-void HorizontalLayoutGroup::SetLayoutWithin(const Rect& r) {
+void HorizontalLayoutGroup::SetLayout(const Rect& r) {
     std::vector<RectTransform*>& items = items_;
     items.clear();
     for (Transform* child : transform().children())

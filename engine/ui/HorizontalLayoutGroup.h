@@ -32,10 +32,8 @@ public:
         v("childControlHeight", childControlHeight);
     }
 
-    // Places the children now.
-    void SetLayout();
-    // SetLayout for a pass that has this element's rectangle at hand.
-    void SetLayoutWithin(const Rect& own);
+    // Places the children now, within this element's rectangle `own` as the layout pass worked it out.
+    void SetLayout(const Rect& own);
 
 private:
     // Kept from pass to pass, so a layout allocates nothing.

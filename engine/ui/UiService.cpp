@@ -27,7 +27,7 @@ void LayOut(Transform& node, RectTransform* parent, const Rect& parentRect) {
     if (rt) own = rt->ApplyLayoutWithin(parent, parentRect);
     // A group sizes and places the children only, so its own rectangle is the one just worked out.
     if (auto* group = go.GetComponent<HorizontalLayoutGroup>(); rt && group && group->isActiveAndEnabled())
-        group->SetLayoutWithin(own);
+        group->SetLayout(own);
     for (Transform* child : node.children())
         if (child->gameObject().activeSelf()) LayOut(*child, rt, own);
 }
