@@ -1,11 +1,11 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "engine/core/Fields.h"
 #include "engine/core/Scene.h"
 #include "engine/fixtures/Linker.h"
+#include "support/AssetFolder.h"
 #include "support/EngineTest.h"
 
 using namespace engine;
@@ -34,25 +34,15 @@ protected:
 class BadSceneFiles : public EngineTest {
 protected:
     ApplicationOptions Options() override {
-        dir = std::filesystem::temp_directory_path() / ("lanesiege-scenes-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir / "templates");
-        std::filesystem::copy_file(FixtureAssets() + "/templates/unit.json", dir / "templates/unit.json",
-                                   std::filesystem::copy_options::overwrite_existing);
-        ApplicationOptions o;
-        o.assetDir = dir.string();
-        return o;
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        std::filesystem::remove_all(dir);
+        assets.Copy(FixtureAssets() + "/templates/unit.json", "templates/unit.json");
+        return assets.Options();
     }
     std::string LoadError(const std::string& text) {
-        std::ofstream(dir / "bad.json") << text;
-        if (SceneManager::LoadSceneFileNow("bad.json")) return "";
+        if (assets.LoadScene(text, "bad.json")) return "";
         auto errors = log.Texts(LogLevel::Error);
         return errors.empty() ? "(no error line)" : errors.back();
     }
-    std::filesystem::path dir;
+    AssetFolder assets{"lanesiege-scenes"};
 };
 }  // namespace
 

@@ -1,15 +1,13 @@
 #include <gmock/gmock.h>
 
-#include <unistd.h>
-
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TextAsset.h"
+#include "support/AssetFolder.h"
 #include "support/EngineTest.h"
 
 using namespace engine;
@@ -34,27 +32,18 @@ namespace {
 class TextAssets : public EngineTest {
 protected:
     ApplicationOptions Options() override {
-        dir = fs::temp_directory_path() / ("lanesiege-text-assets-" + std::to_string(::getpid()));
-        fs::create_directories(dir / "tables");
-        ApplicationOptions o;
-        o.assetDir = dir.string();
-        return o;
+        fs::create_directories(assets.path() / "tables");
+        return assets.Options();
     }
-    void TearDown() override {
-        EngineTest::TearDown();
-        fs::remove_all(dir);
-    }
-    void Write(const std::string& path, const std::string& bytes) {
-        std::ofstream(dir / path, std::ios::binary) << bytes;
-    }
+    void Write(const std::string& path, const std::string& bytes) { assets.Write(path, bytes); }
     // Loads a scene of one TableHolder with the given fields; the error line, or empty.
     std::string LoadHolder(const std::string& fields) {
-        Write("scene.json",
-              R"({"objects": [{"name": "H", "components": [{"type": "TableHolder", )" + fields + "}]}]}");
-        if (SceneManager::LoadSceneFileNow("scene.json")) return "";
+        if (assets.LoadScene(R"({"objects": [{"name": "H", "components": [{"type": "TableHolder", )" +
+                             fields + "}]}]}"))
+            return "";
         return log.Texts(LogLevel::Error).back();
     }
-    fs::path dir;
+    AssetFolder assets{"lanesiege-text-assets"};
 };
 }  // namespace
 

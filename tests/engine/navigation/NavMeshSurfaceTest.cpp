@@ -1,10 +1,8 @@
 #include "engine/navigation/NavMeshSurface.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -12,6 +10,7 @@
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavTestBox.h"
 #include "engine/navigation/NavigationService.h"
+#include "support/AssetFolder.h"
 #include "support/EngineTest.h"
 
 using namespace engine;
@@ -215,22 +214,9 @@ namespace {
 
 class NavSceneFields : public EngineTest {
 protected:
-    ApplicationOptions Options() override {
-        dir = std::filesystem::temp_directory_path() / ("lanesiege-nav-scenes-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-        ApplicationOptions o;
-        o.assetDir = dir.string();
-        return o;
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        std::filesystem::remove_all(dir);
-    }
-    bool Load(const std::string& text) {
-        std::ofstream(dir / "level.json") << text;
-        return SceneManager::LoadSceneFileNow("level.json");
-    }
-    std::filesystem::path dir;
+    ApplicationOptions Options() override { return assets.Options(); }
+    bool Load(const std::string& text) { return assets.LoadScene(text, "level.json"); }
+    AssetFolder assets{"lanesiege-nav-scenes"};
 };
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
@@ -13,6 +12,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "support/AssetFolder.h"
 #include "support/EngineTest.h"
 
 using namespace engine;
@@ -383,23 +383,11 @@ TEST_F(PhysicsScene, NoTimePassesNoStepsNoMotion) {
 class PhysicsSceneFiles : public PhysicsScene {
 protected:
     ApplicationOptions Options() override {
-        dir = std::filesystem::temp_directory_path() / ("lanesiege-physics-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-        std::filesystem::copy_file(std::filesystem::path(LANESIEGE_ASSET_DIR) / "layers.json",
-                                   dir / "layers.json", std::filesystem::copy_options::overwrite_existing);
-        ApplicationOptions o;
-        o.assetDir = dir.string();
-        return o;
+        assets.Copy(std::filesystem::path(LANESIEGE_ASSET_DIR) / "layers.json", "layers.json");
+        return assets.Options();
     }
-    void TearDown() override {
-        PhysicsScene::TearDown();
-        std::filesystem::remove_all(dir);
-    }
-    bool Load(const std::string& text) {
-        std::ofstream(dir / "scene.json") << text;
-        return SceneManager::LoadSceneFileNow("scene.json");
-    }
-    std::filesystem::path dir;
+    bool Load(const std::string& text) { return assets.LoadScene(text); }
+    AssetFolder assets{"lanesiege-physics"};
 };
 
 TEST_F(PhysicsSceneFiles, CollidersAndBodiesLoadTheirFields) {

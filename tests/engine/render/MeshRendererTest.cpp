@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -13,6 +12,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ProceduralMesh.h"
+#include "support/AssetFolder.h"
 #include "support/EngineTest.h"
 
 using namespace engine;
@@ -107,23 +107,13 @@ TEST_F(RenderComponents, ARenderersOwnMaterialChangesOnlyThatRenderer) {
 class RenderSceneFiles : public EngineTest {
 protected:
     ApplicationOptions Options() override {
-        dir = std::filesystem::temp_directory_path() / ("lanesiege-render-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir / "materials");
-        std::ofstream(dir / "materials/red.json")
-            << R"({"type": "Material", "color": "#E63833", "emissionColor": [0.2, 0, 0], "renderMode": "Opaque"})";
-        ApplicationOptions o;
-        o.assetDir = dir.string();
-        return o;
+        assets.Write(
+            "materials/red.json",
+            R"({"type": "Material", "color": "#E63833", "emissionColor": [0.2, 0, 0], "renderMode": "Opaque"})");
+        return assets.Options();
     }
-    void TearDown() override {
-        EngineTest::TearDown();
-        std::filesystem::remove_all(dir);
-    }
-    bool Load(const std::string& text) {
-        std::ofstream(dir / "scene.json") << text;
-        return SceneManager::LoadSceneFileNow("scene.json");
-    }
-    std::filesystem::path dir;
+    bool Load(const std::string& text) { return assets.LoadScene(text); }
+    AssetFolder assets{"lanesiege-render"};
 };
 
 TEST_F(RenderSceneFiles, SceneFilesSetTheRenderComponentsFields) {

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 
 #include "engine/core/Scene.h"
 #include "engine/render/Canvas2D.h"
 #include "engine/render/ImageFill.h"
 #include "engine/ui/UiTest.h"
+#include "support/AssetFolder.h"
 
 namespace engine {
 namespace {
@@ -175,22 +175,11 @@ TEST_F(UiImageFill, RadialFillsSweepFromTheirOriginInTheChosenDirection) {
 class UiSceneFiles : public UiTest {
 protected:
     ApplicationOptions Options() override {
-        dir = std::filesystem::temp_directory_path() / ("lanesiege-ui-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir / "ui");
-        std::ofstream(dir / "ui" / "bar.png") << "not decoded headless";
-        ApplicationOptions o;
-        o.assetDir = dir.string();
-        return o;
+        assets.Write("ui/bar.png", "not decoded headless");
+        return assets.Options();
     }
-    void TearDown() override {
-        UiTest::TearDown();
-        std::filesystem::remove_all(dir);
-    }
-    bool Load(const std::string& text) {
-        std::ofstream(dir / "scene.json") << text;
-        return SceneManager::LoadSceneFileNow("scene.json");
-    }
-    std::filesystem::path dir;
+    bool Load(const std::string& text) { return assets.LoadScene(text); }
+    AssetFolder assets{"lanesiege-ui"};
 };
 
 TEST_F(UiSceneFiles, ReadsCanvasElementsAndTheirFields) {
