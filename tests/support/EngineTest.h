@@ -27,6 +27,12 @@ protected:
         std::filesystem::remove_all(dataDir, ec);
     }
     virtual engine::ApplicationOptions Options() { return {}; }
+    // A second run of the game on the same device: a new Application on the same data folder.
+    void Restart(engine::ApplicationOptions o = {}) {
+        app.reset();
+        o.dataDir = dataDir.string();
+        app = std::make_unique<engine::Application>(o);
+    }
     static int& counter() {
         static int n = 0;
         return n;

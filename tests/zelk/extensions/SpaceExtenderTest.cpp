@@ -14,12 +14,10 @@ namespace {
 class SpaceConversion : public EngineTest {
 protected:
     void Restart(int w, int h) {
-        app.reset();
         ApplicationOptions o;
-        o.dataDir = dataDir.string();
         o.screenWidth = w;
         o.screenHeight = h;
-        app = std::make_unique<Application>(o);
+        EngineTest::Restart(o);
     }
 };
 struct FakeScaler {

@@ -13,12 +13,10 @@ namespace {
 class BuildSpec : public EngineTest {
 protected:
     void Restart(int w, int h) {
-        app.reset();
         ApplicationOptions o;
-        o.dataDir = dataDir.string();
         o.screenWidth = w;
         o.screenHeight = h;
-        app = std::make_unique<Application>(o);
+        EngineTest::Restart(o);
         log.Clear();
     }
     BuildSpecManager* Place(BuildType type, const char* name = "Build Spec") {

@@ -32,10 +32,7 @@ TEST_F(Capture, NumbersFollowTheStoredCountAcrossRestarts) {
     Frames(1);
     EXPECT_EQ(c->count(), 2);
 
-    app.reset();
-    ApplicationOptions o;
-    o.dataDir = dataDir.string();
-    app = std::make_unique<Application>(o);
+    Restart();
     EXPECT_EQ(NewCapture()->count(), 2);
 }
 

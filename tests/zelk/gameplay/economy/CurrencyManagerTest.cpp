@@ -20,15 +20,7 @@ enum class Gems { Red = 0, Blue = 1 };
 ENGINE_ENUM(Gems, {"Red", Gems::Red}, {"Blue", Gems::Blue});
 
 namespace {
-class CurrencyBook : public EngineTest {
-protected:
-    void Restart() {
-        app.reset();
-        ApplicationOptions o;
-        o.dataDir = dataDir.string();
-        app = std::make_unique<Application>(o);
-    }
-};
+class CurrencyBook : public EngineTest {};
 }  // namespace
 
 TEST_F(CurrencyBook, EachBalanceLivesUnderItsTypeAndValueName) {

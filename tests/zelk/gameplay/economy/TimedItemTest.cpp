@@ -28,10 +28,7 @@ protected:
         TimeManager::SetClock([this] { return now; });
     }
     void Restart() {
-        app.reset();
-        ApplicationOptions o;
-        o.dataDir = dataDir.string();
-        app = std::make_unique<Application>(o);
+        EngineTest::Restart();
         UseTestClock();
     }
     void Pass(double seconds) { now += static_cast<std::int64_t>(seconds * kSecond); }

@@ -26,11 +26,9 @@ protected:
         return m;
     }
     void Restart(bool readOnlyStore) {
-        app.reset();
         ApplicationOptions o;
-        o.dataDir = dataDir.string();
         o.readOnlyStore = readOnlyStore;
-        app = std::make_unique<Application>(o);
+        EngineTest::Restart(o);
     }
 };
 }  // namespace

@@ -12,12 +12,6 @@ using ZELK::LevelData;
 namespace {
 class BonusLocks : public EngineTest {
 protected:
-    void Restart() {
-        app.reset();
-        ApplicationOptions o;
-        o.dataDir = dataDir.string();
-        app = std::make_unique<Application>(o);
-    }
     static LevelData Level(const char* id, bool bonus) {
         LevelData l;
         l.id = id;

@@ -30,12 +30,6 @@ protected:
         go->SetActive(true);
         return m;
     }
-    void Restart() {
-        app.reset();
-        ApplicationOptions o;
-        o.dataDir = dataDir.string();
-        app = std::make_unique<Application>(o);
-    }
     static int Current() { return GameLevelManager::Instance()->currentLevelIndex->value(); }
     static int Last() { return GameLevelManager::Instance()->lastUnlockedIndex->value(); }
     int ActiveBuildIndex() { return SceneManager::GetActiveScene().buildIndex; }

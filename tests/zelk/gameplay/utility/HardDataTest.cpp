@@ -16,16 +16,7 @@ using ZELK::HardDataCleaner;
 namespace {
 enum class Mood { Calm = 0, Angry = 3 };
 
-class HardDataStorage : public EngineTest {
-protected:
-    // A second run of the game on the same device.
-    void Restart() {
-        app.reset();
-        ApplicationOptions o;
-        o.dataDir = dataDir.string();
-        app = std::make_unique<Application>(o);
-    }
-};
+class HardDataStorage : public EngineTest {};
 }  // namespace
 
 TEST_F(HardDataStorage, EachTypeIsStoredInItsOwnForm) {

@@ -13,16 +13,7 @@ using namespace engine;
 using ZELK::HardStringDictionary;
 
 namespace {
-class StoredDictionaries : public EngineTest {
-protected:
-    // A second run of the game on the same device.
-    void Restart() {
-        app.reset();
-        ApplicationOptions o;
-        o.dataDir = dataDir.string();
-        app = std::make_unique<Application>(o);
-    }
-};
+class StoredDictionaries : public EngineTest {};
 }  // namespace
 
 TEST_F(StoredDictionaries, DictionaryEntriesPersistUnderPrefixedKeys) {
