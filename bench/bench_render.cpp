@@ -108,6 +108,8 @@ void RenderLane(benchmark::State& state) {
         state.counters["instances"] = stats.instances;
         state.counters["shadow_casters"] = stats.shadowCasters;
         state.counters["shadow_texels"] = stats.shadowTexels;
+        state.counters["triangles"] = stats.triangles;
+        state.counters["shadow_triangles"] = stats.shadowTriangles;
     }
     std::filesystem::remove_all(data);
 }

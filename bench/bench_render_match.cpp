@@ -200,6 +200,8 @@ void Report(benchmark::State& state, long long allocations, double processSecond
     state.counters["instances"] = stats.instances;
     state.counters["shadow_casters"] = stats.shadowCasters;
     state.counters["shadow_texels"] = stats.shadowTexels;
+    state.counters["triangles"] = stats.triangles;
+    state.counters["shadow_triangles"] = stats.shadowTriangles;
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
     state.counters["cpu_ms_all_threads"] = processSeconds * 1000.0 / frames;
 }

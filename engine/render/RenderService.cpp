@@ -309,6 +309,8 @@ void RenderService::DrawCameras(int w, int h) {
         stats_->culled += s.culled;
         stats_->shadowCasters += s.shadowCasters;
         stats_->shadowTexels += s.shadowTexels;
+        stats_->triangles += s.triangles;
+        stats_->shadowTriangles += s.shadowTriangles;
     }
 }
 

@@ -470,6 +470,7 @@ void SceneRenderer::Impl::DrawShadowMap(const SceneFrameView& view, RenderStats&
                                 static_cast<GLsizei>(run.count));
         ++stats.drawCalls;
         stats.shadowCasters += static_cast<int>(run.count);
+        stats.shadowTriangles += static_cast<int>(run.count) * mesh.indexCount / 3;
     }
     stats.shadowTexels = fit.width * fit.height;
     glDisable(GL_POLYGON_OFFSET_FILL);
@@ -542,6 +543,7 @@ void SceneRenderer::Impl::DrawRun(const InstanceRun& run, const SceneFrameView& 
                             static_cast<GLsizei>(run.count));
     ++stats.drawCalls;
     stats.instances += static_cast<int>(run.count);
+    stats.triangles += static_cast<int>(run.count) * mesh.indexCount / 3;
 }
 
 // Opaque pass: one instanced draw per run, near to far within each.

@@ -68,12 +68,14 @@ struct SceneFrame {
 };
 
 struct RenderStats {
-    int drawCalls = 0;      // every draw: shadow map, scene, particles, interface
-    int instances = 0;      // mesh copies drawn in the scene pass
-    int particles = 0;      // sprites drawn
-    int culled = 0;         // items left out: outside the view and casting nothing into it
-    int shadowCasters = 0;  // mesh copies drawn into the shadow map
-    int shadowTexels = 0;   // width x height of the part of the shadow map in use
+    int drawCalls = 0;        // every draw: shadow map, scene, particles, interface
+    int instances = 0;        // mesh copies drawn in the scene pass
+    int particles = 0;        // sprites drawn
+    int culled = 0;           // items left out: outside the view and casting nothing into it
+    int shadowCasters = 0;    // mesh copies drawn into the shadow map
+    int shadowTexels = 0;     // width x height of the part of the shadow map in use
+    int triangles = 0;        // drawn in the scene pass, before culling by the rasterizer
+    int shadowTriangles = 0;  // drawn into the shadow map
 };
 
 // Forward renderer for one GL context, in passes: batching (culling, detail, instanced runs), the
