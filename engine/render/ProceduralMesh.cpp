@@ -96,15 +96,38 @@ void Finish(MeshData& m) {
 
 }  // namespace
 
+int SidesAround(MeshDetail detail) {
+    switch (detail) {
+        case MeshDetail::Full:
+            break;
+        case MeshDetail::Medium:
+            return 12;
+        case MeshDetail::Low:
+            return 10;
+        case MeshDetail::Tiny:
+            return 6;
+    }
+    return 16;
+}
+
+float OutlineError(MeshDetail detail, float radius) {
+    return radius * (1.0f - std::cos(kPi / static_cast<float>(SidesAround(detail))));
+}
+
+MeshDetail DetailFor(float radius, float maxError, MeshDetail coarsest) {
+    for (int d = static_cast<int>(coarsest); d > 0; --d) {
+        auto detail = static_cast<MeshDetail>(d);
+        if (OutlineError(detail, radius) <= maxError) return detail;
+    }
+    return MeshDetail::Full;
+}
+
 MeshData BuildProceduralMesh(MeshKind kind, MeshDetail detail) {
     Builder b;
-    if (detail == MeshDetail::Low) {
-        b.segments = 10;
-        b.rings = 6;
-    } else if (detail == MeshDetail::Tiny) {
-        b.segments = 6;
-        b.rings = 4;
-    }
+    b.segments = SidesAround(detail);
+    // Pole to pole the outline is a polygon of twice the rings' sides, a little finer than round the axis.
+    const int rings[kMeshDetailCount] = {12, 8, 6, 4};
+    b.rings = rings[static_cast<size_t>(detail)];
     switch (kind) {
         case MeshKind::Box:
             b.Face({0.5f, 0, 0}, {0, 0, 0.5f}, {0, 0.5f, 0}, {1, 0, 0});

@@ -24,8 +24,17 @@ struct MeshData {
 
 // Fewer sides for shapes that are small on screen or only cast shadows, where the difference does not
 // show. Boxes, planes and quads are the same at every detail.
-enum class MeshDetail { Full, Low, Tiny };
-inline constexpr int kMeshDetailCount = 3;
+enum class MeshDetail { Full, Medium, Low, Tiny };
+inline constexpr int kMeshDetailCount = 4;
+
+// Sides round the y axis of a round mesh: 16, 12, 10 and 6.
+int SidesAround(MeshDetail detail);
+// How far the outline of a round mesh of that detail, `radius` pixels on screen, strays inside the true
+// circle [pixels]: r (1 - cos(pi / sides)).
+float OutlineError(MeshDetail detail, float radius);
+// The coarsest detail, no coarser than `coarsest`, whose outline strays at most maxError pixels at that
+// radius; Full when none does [radius >= 0, maxError > 0].
+MeshDetail DetailFor(float radius, float maxError, MeshDetail coarsest);
 
 MeshData BuildProceduralMesh(MeshKind kind, MeshDetail detail = MeshDetail::Full);
 

@@ -13,11 +13,12 @@
 namespace engine::internal {
 namespace {
 
-// A circle of n sides strays from the true outline by r (1 - cos(pi / n)): for ten sides a fifth of a
-// pixel at 4 pixels of radius. Six sides would do below 2 pixels, but thin shapes such as swords then
-// lose whole pixels, so that detail is kept for shadows.
-constexpr float kLowDetailBelowPixels = 4.0f;
-constexpr float kTinyShadowBelowPixels = 2.0f;
+// A third of a pixel off the true outline hardly moves an edge pixel: twelve sides do up to 10 pixels
+// of radius, ten up to 7. Six sides would do below 2.5 pixels, but thin shapes such as swords then
+// lose whole pixels, so that detail is kept for shadows, whose edges the filter spreads over two texels
+// or more anyway.
+constexpr float kOutlineErrorPixels = 0.35f;
+constexpr float kShadowOutlineErrorPixels = 1.0f;
 
 // Radius on screen of a round mesh [pixels]; 0 for shapes with one detail, huge at the camera.
 float ScreenRadius(const DrawItem& item, float depth, const BatchView& view) {
@@ -105,10 +106,10 @@ void SceneBatcher::Begin(const std::vector<DrawItem>& items, const BatchView& vi
         }
         e.depth = glm::dot(glm::vec3(it.model[3]) - view.cameraPosition, view.cameraForward);
         float radius = ScreenRadius(it, e.depth, view);
-        e.detail = radius > 0.0f && radius < kLowDetailBelowPixels ? MeshDetail::Low : MeshDetail::Full;
-        // Shadows are soft and small on screen; fewer sides halve the vertex work of that pass.
+        // Meshes with one detail come back with no radius.
+        e.detail = radius > 0.0f ? DetailFor(radius, kOutlineErrorPixels, MeshDetail::Low) : MeshDetail::Full;
         e.shadowDetail =
-            radius > 0.0f && radius < kTinyShadowBelowPixels ? MeshDetail::Tiny : MeshDetail::Low;
+            radius > 0.0f ? DetailFor(radius, kShadowOutlineErrorPixels, MeshDetail::Tiny) : MeshDetail::Full;
         if (e.visible && view.shadows && it.lit && it.receiveShadows) {
             receiversMin_ = glm::min(receiversMin_, e.min);
             receiversMax_ = glm::max(receiversMax_, e.max);

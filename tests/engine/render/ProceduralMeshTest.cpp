@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <glm/geometric.hpp>
 
 #include "engine/render/ProceduralMesh.h"
@@ -52,7 +53,7 @@ TEST_P(ProceduralMeshCases, HasTheDocumentedSizeAndOutwardFacingTriangles) {
 TEST_P(ProceduralMeshCases, KnowsABoxAroundItselfWithoutBeingBuilt) {
     const Case& c = GetParam();
     MeshBounds known = LocalBounds(c.kind);
-    for (MeshDetail d : {MeshDetail::Full, MeshDetail::Low, MeshDetail::Tiny}) {
+    for (MeshDetail d : {MeshDetail::Full, MeshDetail::Medium, MeshDetail::Low, MeshDetail::Tiny}) {
         MeshData m = BuildProceduralMesh(c.kind, d);
         for (int k = 0; k < 3; ++k) {
             EXPECT_GE(m.boundsMin[k], known.min[k] - 1e-5f) << "axis " << k;
@@ -78,6 +79,51 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"Plane", MeshKind::Plane, {-5.0f, 0.0f, -5.0f}, {5.0f, 0.0f, 5.0f}, false},
                       Case{"Quad", MeshKind::Quad, {-0.5f, -0.5f, 0.0f}, {0.5f, 0.5f, 0.0f}, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ProceduralMesh, EachCoarserDetailHasFewerSidesAndTriangles) {
+    const MeshDetail details[] = {MeshDetail::Full, MeshDetail::Medium, MeshDetail::Low, MeshDetail::Tiny};
+    for (MeshKind kind : {MeshKind::Sphere, MeshKind::Capsule, MeshKind::Cylinder, MeshKind::Cone}) {
+        size_t finer = SIZE_MAX;
+        for (MeshDetail d : details) {
+            size_t triangles = BuildProceduralMesh(kind, d).indices.size() / 3;
+            EXPECT_LT(triangles, finer)
+                << "kind " << static_cast<int>(kind) << " detail " << static_cast<int>(d);
+            finer = triangles;
+        }
+    }
+    // The outline error the detail choice relies on is that of the mesh built: the cylinder's rim has
+    // as many corners as the detail says.
+    for (MeshDetail d : details) {
+        int rim = 0;
+        for (const MeshVertex& v : BuildProceduralMesh(MeshKind::Cylinder, d).vertices)
+            if (v.position.y == 1.0f && v.normal.y == 0.0f) ++rim;
+        EXPECT_EQ(rim, SidesAround(d) + 1) << "detail " << static_cast<int>(d);  // the seam twice
+    }
+}
+
+TEST(ProceduralMesh, DetailForTakesTheCoarsestOutlineWithinTheError) {
+    struct Pick {
+        float radius, maxError;
+        MeshDetail coarsest, expected;
+    };
+    const Pick picks[] = {
+        {1.0f, 0.35f, MeshDetail::Low, MeshDetail::Low},      // off by 0.05 px
+        {7.0f, 0.35f, MeshDetail::Low, MeshDetail::Low},      // ten sides: 0.34 px
+        {7.5f, 0.35f, MeshDetail::Low, MeshDetail::Medium},   // ten sides: 0.37 px, twelve: 0.25
+        {10.0f, 0.35f, MeshDetail::Low, MeshDetail::Medium},  // twelve sides: 0.34 px
+        {11.0f, 0.35f, MeshDetail::Low, MeshDetail::Full},    // twelve sides: 0.37 px
+        {200.0f, 0.35f, MeshDetail::Low, MeshDetail::Full},   // nothing is fine enough
+        {2.0f, 0.35f, MeshDetail::Low, MeshDetail::Low},      // six would do, but are not allowed
+        {2.0f, 0.35f, MeshDetail::Tiny, MeshDetail::Tiny},    // six sides: 0.27 px
+        {7.0f, 1.0f, MeshDetail::Tiny, MeshDetail::Tiny},     // six sides: 0.94 px
+        {8.0f, 1.0f, MeshDetail::Tiny, MeshDetail::Low},      // six sides: 1.07 px
+        {0.0f, 0.35f, MeshDetail::Tiny, MeshDetail::Tiny},
+    };
+    for (const Pick& p : picks) {
+        EXPECT_EQ(DetailFor(p.radius, p.maxError, p.coarsest), p.expected)
+            << "radius " << p.radius << " error " << p.maxError;
+    }
+}
 
 TEST(ProceduralMesh, FlatShapesFaceTheWayTheirDescriptionsSay) {
     for (const MeshVertex& v : BuildProceduralMesh(MeshKind::Plane).vertices)

@@ -168,20 +168,25 @@ TEST_F(Batching, PicksShadedVariantsOnlyWhenSomethingCasts) {
 
 TEST_F(Batching, GivesRoundShapesFewerSidesWhenTheyAreSmallOnScreen) {
     Add(MeshKind::Sphere, {0, 0, 5}, 1.0f);    // about 80 pixels across
+    Add(MeshKind::Sphere, {0, 0, 45}, 1.0f);   // about 18 pixels across
     Add(MeshKind::Sphere, {0, 0, 200}, 0.5f);  // about a pixel
     Add(MeshKind::Box, {1, 0, 200}, 0.5f);     // boxes have one detail only
     Batch();
-    MeshDetail nearSphere = MeshDetail::Low, farSphere = MeshDetail::Full, box = MeshDetail::Low;
+    MeshDetail nearSphere = MeshDetail::Low, midSphere = MeshDetail::Low, farSphere = MeshDetail::Full,
+               box = MeshDetail::Low;
     for (const InstanceRun& r : batcher_.opaque()) {
         const float z = batcher_.instances()[r.first].model[14];
         if (r.mesh == MeshKind::Box)
             box = r.detail;
-        else if (z < 100.0f)
+        else if (z < 10.0f)
             nearSphere = r.detail;
+        else if (z < 100.0f)
+            midSphere = r.detail;
         else
             farSphere = r.detail;
     }
     EXPECT_EQ(nearSphere, MeshDetail::Full);
+    EXPECT_EQ(midSphere, MeshDetail::Medium);
     EXPECT_EQ(farSphere, MeshDetail::Low);
     EXPECT_EQ(box, MeshDetail::Full);
 }
