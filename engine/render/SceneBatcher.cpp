@@ -18,6 +18,9 @@ namespace {
 // lose whole pixels, so that detail is kept for shadows, whose edges the filter spreads over two texels
 // or more anyway.
 constexpr float kOutlineErrorPixels = 0.35f;
+// A shadowed receiver over this share of the screen is drawn in parts, looking the shadow map up only
+// where a shadow may fall: the ground, mostly.
+constexpr float kWideShare = 0.25f;
 constexpr float kShadowOutlineErrorPixels = 1.0f;
 
 // Radius on screen of a round mesh [pixels]; 0 for shapes with one detail, huge at the camera.
@@ -60,12 +63,13 @@ struct DrawKey {
     const Texture2D* texture;
     SurfaceBlend blend;
     bool closed = false;
+    bool wide = false;
 };
 
 bool SameDraw(const InstanceRun& run, const DrawKey& k) {
     return run.mesh == k.mesh && run.custom == k.custom && run.detail == k.detail &&
            run.variant == k.variant && run.texture == k.texture && run.blend == k.blend &&
-           run.closed == k.closed;
+           run.closed == k.closed && run.wide == k.wide;
 }
 
 // Extends the last run by one copy at instance `index`, or starts a new one.
@@ -77,13 +81,14 @@ void AddToRuns(std::vector<InstanceRun>& runs, std::uint32_t index, const DrawKe
             return;
         }
     }
-    runs.push_back({k.mesh, k.custom, k.detail, k.variant, k.blend, k.texture, k.closed, index, 1});
+    runs.push_back({k.mesh, k.custom, k.detail, k.variant, k.blend, k.texture, k.closed, k.wide, index, 1});
 }
 
 }  // namespace
 
 void SceneBatcher::Begin(const std::vector<DrawItem>& items, const BatchView& view) {
     items_ = &items;
+    view_ = view;
     opaqueEntries_.clear();
     transparentEntries_.clear();
     culled_ = 0;
@@ -136,13 +141,21 @@ void SceneBatcher::Finish(ShadowFit* shadow) {
     culled_ += static_cast<int>(
         std::erase_if(opaqueEntries_, [](const Entry& e) { return !e.visible && !e.casts; }));
     const bool shadowed = shadow && anyCaster;
+    if (shadowed) {
+        mask_.Reset(view_.width, view_.height, view_.viewProjection, *shadow, receiversMin_.y);
+        for (const Entry& e : opaqueEntries_)
+            if (e.casts) mask_.AddCaster(e.min, e.max);
+    }
     for (std::vector<Entry>* list : {&opaqueEntries_, &transparentEntries_})
         for (Entry& e : *list) {
             const DrawItem& it = (*items_)[e.item];
             e.variant = static_cast<std::uint8_t>(
                 (it.texture ? LitVariant::kTextured : 0) | (it.lit ? LitVariant::kLit : 0) |
                 (shadowed && it.lit && it.receiveShadows ? LitVariant::kShadowed : 0));
-            e.key = static_cast<std::uint64_t>(it.mesh) << 10 | static_cast<std::uint64_t>(e.casts) << 9 |
+            e.wide = list == &opaqueEntries_ && (e.variant & LitVariant::kShadowed) && e.visible &&
+                     mask_.ScreenShare(e.min, e.max) >= kWideShare;
+            e.key = static_cast<std::uint64_t>(e.wide) << 11 | static_cast<std::uint64_t>(it.mesh) << 12 |
+                    static_cast<std::uint64_t>(e.casts) << 9 |
                     static_cast<std::uint64_t>(e.shadowDetail) << 7 |
                     static_cast<std::uint64_t>(e.detail) << 5 | static_cast<std::uint64_t>(e.visible) << 4 |
                     static_cast<std::uint64_t>(e.variant);
@@ -155,8 +168,8 @@ void SceneBatcher::Finish(ShadowFit* shadow) {
 void SceneBatcher::SortEntries() {
     // Casters of one mesh and detail end up side by side, and so do copies that draw alike.
     std::sort(opaqueEntries_.begin(), opaqueEntries_.end(), [](const Entry& a, const Entry& b) {
-        // The mesh's kind sits in the key's top bits; a mesh made in code goes right under it.
-        if (a.key >> 10 != b.key >> 10) return a.key < b.key;
+        // The mesh's kind and wideness sit in the key's top bits; a mesh made in code goes right under them.
+        if (a.key >> 11 != b.key >> 11) return a.key < b.key;
         if (a.custom != b.custom) return std::less<const Mesh*>()(a.custom, b.custom);
         if (a.key != b.key) return a.key < b.key;
         if (a.texture != b.texture) return std::less<const Texture2D*>()(a.texture, b.texture);
@@ -192,8 +205,9 @@ void SceneBatcher::GroupRuns() {
     for (const Entry& e : opaqueEntries_) {
         const DrawItem& it = (*items_)[e.item];
         if (e.visible) {
-            AddToRuns(opaque_, index,
-                      {it.mesh, e.custom, e.detail, e.variant, e.texture, SurfaceBlend::Opaque});
+            AddToRuns(
+                opaque_, index,
+                {it.mesh, e.custom, e.detail, e.variant, e.texture, SurfaceBlend::Opaque, false, e.wide});
             ++visible_;
         }
         if (e.casts)

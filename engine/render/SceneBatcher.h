@@ -7,6 +7,7 @@
 #include "engine/render/MeshKind.h"
 #include "engine/render/ProceduralMesh.h"
 #include "engine/render/SceneRenderer.h"
+#include "engine/render/ShadowScreenMask.h"
 
 namespace engine {
 class Mesh;
@@ -43,7 +44,8 @@ struct InstanceRun {
     SurfaceBlend blend = SurfaceBlend::Opaque;
     const Texture2D* texture = nullptr;
     bool closed =
-        false;  // shadow casters: a closed mesh turned the right way out, whose far side never shows
+        false;          // shadow casters: a closed mesh turned the right way out, whose far side never shows
+    bool wide = false;  // shadowed copies over much of the screen: the shadow mask says where to look
     std::uint32_t first = 0;
     std::uint32_t count = 0;
 };
@@ -53,11 +55,13 @@ struct BatchView {
     glm::vec3 cameraPosition{0.0f};
     glm::vec3 cameraForward{0.0f, 0.0f, 1.0f};
     float pixelsAtUnitDepth = 1.0f;  // screen pixels a metre spans one metre in front of the camera [> 0]
+    int width = 1, height = 1;       // of the viewport [pixels, > 0]
     bool shadows = false;            // the frame's light casts shadows
 };
 
 // Sorts one frame's draw items into instanced runs. Items outside the view are left out unless they
-// cast a shadow into it; round meshes take fewer sides when they are small on screen. Opaque runs are
+// cast a shadow into it; round meshes take fewer sides when they are small on screen; shadowed items
+// over a quarter of the screen or more are wide, and keep runs of their own. Opaque runs are
 // grouped by mesh, detail, shader variant and picture, near to far within a group; shadow casters are
 // runs over the same instances, one per mesh and detail; transparent runs go far to near, merged only
 // where neighbours share everything. The buffers live from frame to frame, so a steady scene allocates
@@ -78,6 +82,8 @@ public:
     const std::vector<InstanceRun>& opaque() const { return opaque_; }
     const std::vector<InstanceRun>& transparent() const { return transparent_; }
     const std::vector<InstanceRun>& casters() const { return casters_; }
+    // Where the casters' shadows may fall; meaningful while some run is wide.
+    const ShadowScreenMask& shadowMask() const { return mask_; }
     int culled() const { return culled_; }    // items neither seen nor casting into the map
     int visible() const { return visible_; }  // copies the scene pass draws
 
@@ -95,6 +101,7 @@ private:
         bool mayCast = false;
         bool casts = false;
         bool closed = false;  // a built-in closed mesh, not mirrored
+        bool wide = false;    // a shadowed receiver over much of the screen
         std::uint8_t variant = 0;
     };
     void SortEntries();
@@ -105,6 +112,8 @@ private:
     std::vector<Entry> opaqueEntries_, transparentEntries_;
     std::vector<InstanceData> instances_;
     std::vector<InstanceRun> opaque_, transparent_, casters_;
+    ShadowScreenMask mask_;
+    BatchView view_;
     glm::vec3 receiversMin_{0.0f}, receiversMax_{0.0f};
     int culled_ = 0, visible_ = 0;
 };

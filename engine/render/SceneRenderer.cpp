@@ -96,7 +96,8 @@ struct SceneFrameView {
     glm::vec3 forward{0.0f, 0.0f, 1.0f};
     std::optional<ShadowFit> shadow;  // none: no shadows this frame
     LightSetup light;
-    int height = 1;
+    int x = 0, y = 0;  // of the viewport's lower left [pixels]
+    int width = 1, height = 1;
 };
 
 struct SceneRenderer::Impl {
@@ -155,6 +156,7 @@ struct SceneRenderer::Impl {
     void BeginTarget(const SceneFrame& frame, GLint target, int x, int y, int width, int height);
     LitPrograms::Lit* UseVariant(std::uint8_t variant, const SceneFrameView& view);
     void DrawRun(const InstanceRun& run, const SceneFrameView& view, RenderStats& stats);
+    void DrawWideRun(const InstanceRun& run, const SceneFrameView& view, RenderStats& stats);
     void DrawOpaque(const SceneFrameView& view, RenderStats& stats);
     void DrawTransparent(const SceneFrameView& view, RenderStats& stats);
     void DrawParticles(const SceneFrame& frame, const SceneFrameView& view, RenderStats& stats);
@@ -375,6 +377,8 @@ void SceneRenderer::Draw(const SceneFrame& frame, int x, int y, int width, int h
     GLint target = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
     SceneFrameView view = m.PrepareView(frame, width, height);
+    view.x = x;
+    view.y = y;
     m.BatchItems(frame, view);
     stats_.culled = m.batcher.culled();
     glEnable(GL_DEPTH_TEST);
@@ -407,6 +411,7 @@ SceneFrameView SceneRenderer::Impl::PrepareView(const SceneFrame& frame, int wid
     view.camera.aspect = static_cast<float>(width) / static_cast<float>(height);
     view.viewProj = CameraProjection(view.camera) * CameraView(view.camera);
     view.forward = view.camera.rotation * glm::vec3(0, 0, 1);
+    view.width = width;
     view.height = height;
     view.light = frame.light.value_or(LightSetup{{0, -1, 0}, {0, 0, 0}, 0.0f, {0.6f, 0.6f, 0.6f}, false, 0});
     if (glm::length(view.light.direction) <= 1e-6f) view.light.direction = {0, -1, 0};
@@ -422,6 +427,8 @@ void SceneRenderer::Impl::BatchItems(const SceneFrame& frame, SceneFrameView& vi
     bv.cameraForward = view.forward;
     float t = std::tan(glm::radians(std::clamp(view.camera.fieldOfView, 0.01f, 179.0f)) * 0.5f);
     bv.pixelsAtUnitDepth = static_cast<float>(view.height) / (2.0f * t);
+    bv.width = view.width;
+    bv.height = view.height;
     bv.shadows = frame.light && frame.light->shadows && frame.light->shadowStrength > 0.0f;
     batcher.Begin(frame.items, bv);
     if (bv.shadows && batcher.hasReceivers()) {
@@ -552,7 +559,56 @@ void SceneRenderer::Impl::DrawOpaque(const SceneFrameView& view, RenderStats& st
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadowMap().texture);
     }
-    for (const InstanceRun& run : batcher.opaque()) DrawRun(run, view, stats);
+    for (const InstanceRun& run : batcher.opaque()) {
+        if (run.wide && view.shadow)
+            DrawWideRun(run, view, stats);
+        else
+            DrawRun(run, view, stats);
+    }
+}
+
+// A receiver over much of the screen, in rectangles of the shadow mask's cells: the plain lit variant
+// where no shadow can fall, the shadowed one elsewhere. The rectangles do not overlap, so no pixel is
+// drawn twice and the variants need not agree on depth.
+void SceneRenderer::Impl::DrawWideRun(const InstanceRun& run, const SceneFrameView& view,
+                                      RenderStats& stats) {
+    const ShadowScreenMask& mask = batcher.shadowMask();
+    InstanceRun plain = run;
+    plain.variant = static_cast<std::uint8_t>(run.variant & ~LitVariant::kShadowed);
+    const int cell = ShadowScreenMask::kCellPixels;
+    glEnable(GL_SCISSOR_TEST);
+    const InstanceRun* parts[] = {&plain, &run};
+    for (const InstanceRun* part : parts) {
+        const bool shadowed = part == &run;
+        // Spans of a row, grown upwards while the rows above have the same span.
+        for (int row = 0; row < mask.rows(); ++row)
+            for (int c0 = 0; c0 < mask.columns();) {
+                if (mask.Marked(c0, row) != shadowed) {
+                    ++c0;
+                    continue;
+                }
+                int c1 = c0;
+                while (c1 + 1 < mask.columns() && mask.Marked(c1 + 1, row) == shadowed) ++c1;
+                auto sameSpan = [&](int r) {
+                    for (int c = c0; c <= c1; ++c)
+                        if (mask.Marked(c, r) != shadowed) return false;
+                    return (c0 == 0 || mask.Marked(c0 - 1, r) != shadowed) &&
+                           (c1 + 1 == mask.columns() || mask.Marked(c1 + 1, r) != shadowed);
+                };
+                // A span already drawn as part of the rectangle from the row below is skipped.
+                if (row > 0 && sameSpan(row - 1)) {
+                    c0 = c1 + 1;
+                    continue;
+                }
+                int top = row;
+                while (top + 1 < mask.rows() && sameSpan(top + 1)) ++top;
+                glScissor(view.x + c0 * cell, view.y + row * cell, (c1 - c0 + 1) * cell,
+                          (top - row + 1) * cell);
+                DrawRun(*part, view, stats);
+                c0 = c1 + 1;
+            }
+    }
+    glDisable(GL_SCISSOR_TEST);
 }
 
 // Transparent pass: far to near, blended, not writing depth.
