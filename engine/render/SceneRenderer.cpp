@@ -301,7 +301,9 @@ bool SceneRenderer::Impl::EnsureShadowTexture(int width, int height) {
     int h = std::min(RoundUpToStep(std::max(height + 2, map.height)), kMaxShadowMapSize);
     if (!map.texture) glGenTextures(1, &map.texture);
     glBindTexture(GL_TEXTURE_2D, map.texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, w, h, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+    // Sixteen bits part a box of 100 m into steps of 1.5 mm, far finer than the offsets against acne, and
+    // halve what clearing, drawing and the filter's sixteen reads a pixel move.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, w, h, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT,
                  nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -453,7 +455,11 @@ void SceneRenderer::Impl::BatchItems(const SceneFrame& frame, SceneFrameView& vi
 void SceneRenderer::Impl::DrawShadowMap(const SceneFrameView& view, RenderStats& stats) {
     const ShadowFit& fit = *view.shadow;
     glBindFramebuffer(GL_FRAMEBUFFER, shadowMap().fbo);
+    // Only the fit and a border of a texel or two are ever looked up; the rest of a grown map stays as it is.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, fit.width + 2, fit.height + 2);
     glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, fit.width, fit.height);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
