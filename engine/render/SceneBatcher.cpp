@@ -18,10 +18,10 @@ namespace {
 // lose whole pixels, so that detail is kept for shadows, whose edges the filter spreads over two texels
 // or more anyway.
 constexpr float kOutlineErrorPixels = 0.35f;
+constexpr float kShadowOutlineErrorPixels = 1.0f;
 // A shadowed receiver over this share of the screen is drawn in parts, looking the shadow map up only
 // where a shadow may fall: the ground, mostly.
 constexpr float kWideShare = 0.25f;
-constexpr float kShadowOutlineErrorPixels = 1.0f;
 
 // Radius on screen of a round mesh [pixels]; 0 for shapes with one detail, huge at the camera.
 float ScreenRadius(const DrawItem& item, float depth, const BatchView& view) {
