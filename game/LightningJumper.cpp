@@ -42,9 +42,11 @@ void LightningJumper::searchenemies(int jumpcount) {
         radius = std::max(jumpradius, range + 1.0f);
         first = false;
     }
-    std::vector<UnitController*> candidates;
+    // Shared by every bolt and read only before the flight starts, which may strike and search at once.
+    static std::vector<UnitController*> candidates;
+    candidates.clear();
     if (team)
-        for (UnitController* u : team->GetAllEnemiesInRadius(transform().position(), radius))
+        for (UnitController* u : team->EnemiesInRadius(transform().position(), radius))
             if (!Excluded(u) && std::find(candidates.begin(), candidates.end(), u) == candidates.end())
                 candidates.push_back(u);
     if (candidates.empty()) {

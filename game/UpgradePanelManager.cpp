@@ -29,7 +29,7 @@ bool UpgradePanelManager::IsOpen() const {
 void UpgradePanelManager::Load(HeroController& hero) {
     if (engine::GameObject* r = root.get()) r->SetActive(true);
     GameController* gc = GameController::Instance();
-    if (gc && gc->upgradeProfile)
+    if (gc && gc->upgradeProfile && engine::Log::RoutineHeard())
         engine::Log::Routine(engine::internal::WriteValue(*gc->upgradeProfile.get()).dump());
     ZELK::ChancedList<UpgradeData> offers = hero.GetUpgradeList();
     int cards = gc ? gc->numberofcardsperlevel : 3;

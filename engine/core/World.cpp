@@ -380,10 +380,12 @@ void World::DestroyNow(Component* c) {
 void World::DestroyNow(GameObject* go) {
     if (!go || go->destroyQueued_) return;
     Ref<GameObject> ref(go);
-    std::vector<GameObject*> tree;
+    Borrowed<GameObject*> treeList;
+    std::vector<GameObject*>& tree = *treeList;
     CollectTree(*go, tree);
     for (GameObject* o : tree) o->destroyQueued_ = true;
-    std::vector<Ref<Component>> comps;
+    Borrowed<Ref<Component>> compsList;
+    std::vector<Ref<Component>>& comps = *compsList;
     for (GameObject* o : tree)
         for (auto& c : o->components_)
             if (c.get() != o->transform_) comps.push_back(c.get());
