@@ -93,7 +93,8 @@ void World::DestroyEverything() {
     persistent_.roots_.clear();
 }
 
-GameObject* World::NewObject(const std::string& name, Transform* parent, bool isTemplate) {
+GameObject* World::NewObject(const std::string& name, Transform* parent, bool isTemplate,
+                             size_t componentRoom, size_t childRoom) {
     auto owned = std::unique_ptr<GameObject>(new GameObject());
     GameObject* go = owned.get();
     go->name = name;
@@ -106,6 +107,8 @@ GameObject* World::NewObject(const std::string& name, Transform* parent, bool is
     t->type_ = &TypeInfo<Transform>();
     t->sequence_ = nextSequence_++;
     t->awoken_ = true;
+    t->children_.reserve(childRoom);
+    go->components_.reserve(componentRoom);
     go->components_.push_back(std::move(t));
     go->isTemplate_ = isTemplate;
     if (parent) {
