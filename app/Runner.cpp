@@ -67,6 +67,8 @@ engine::ApplicationOptions OptionsFrom(const CommandLine& cl, bool headless) {
     // into a data folder given by name.
     o.readOnlyStore = headless && cl.level >= 0 && cl.dataDir.empty();
     if (!cl.assetDir.empty()) o.assetDir = cl.assetDir;
+    // Headless, only a screenshot pictures anything; its frame shows the particles of the frames before.
+    o.headlessVisuals = !headless || !cl.screenshot.empty();
     if (headless || cl.screenGiven) {
         o.screenWidth = cl.screenWidth;
         o.screenHeight = cl.screenHeight;

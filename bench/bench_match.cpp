@@ -46,6 +46,7 @@ std::unique_ptr<engine::Application> NewApp(const BenchFolder& data, uint32_t se
     engine::ApplicationOptions o;
     o.seed = seed;
     o.dataDir = data.path();
+    o.headlessVisuals = false;  // as a headless match run has it
     return std::make_unique<engine::Application>(o);
 }
 

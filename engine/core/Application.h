@@ -33,6 +33,9 @@ struct ApplicationOptions {
     uint32_t seed = 1;
     int screenWidth = 1080;
     int screenHeight = 1920;
+    // Without a window, particles still move (tests look at them). A run that never pictures anything
+    // turns this off and skips that work.
+    bool headlessVisuals = true;
 };
 
 // A part of the platform that lives for one Application and hooks into fixed points of the frame.

@@ -221,11 +221,13 @@ Camera* RenderService::mainCamera() const {
 const internal::RenderStats& RenderService::lastStats() const { return *stats_; }
 
 void RenderService::AfterLateUpdate() {
-    float dt = Time::deltaTime();
-    // A system may stop others as it runs, so the walk goes over a copy.
-    particleWalk_.assign(particles_.begin(), particles_.end());
-    for (const Ref<ParticleSystem>& r : particleWalk_)
-        if (ParticleSystem* ps = r.get(); ps && ps->isActiveAndEnabled()) ps->Simulate(dt);
+    if (animatesVisuals()) {
+        float dt = Time::deltaTime();
+        // A system may stop others as it runs, so the walk goes over a copy.
+        particleWalk_.assign(particles_.begin(), particles_.end());
+        for (const Ref<ParticleSystem>& r : particleWalk_)
+            if (ParticleSystem* ps = r.get(); ps && ps->isActiveAndEnabled()) ps->Simulate(dt);
+    }
     if (window_) Draw();
 }
 

@@ -27,8 +27,9 @@ struct SceneFrame;
 
 // The window and what is drawn in it. Every Application has one; it opens a visible window unless the
 // run is headless, and OpenWindow can add an offscreen one to a headless run (screenshots, tests).
-// After LateUpdate it advances particles (with or without a window) and, with a window, draws every
-// enabled camera, then the interface overlays, saves requested screenshots and presents the frame.
+// After LateUpdate it advances particles (without a window only when the run asks for headless visuals)
+// and, with a window, draws every enabled camera, then the interface overlays, saves requested
+// screenshots and presents the frame.
 class RenderService : public Service {
 public:
     explicit RenderService(Application& app);
@@ -40,6 +41,8 @@ public:
     bool OpenWindow(const WindowOptions& options, std::string* error = nullptr);
     void CloseWindow();
     bool hasWindow() const { return window_ != nullptr; }
+    // Whether what only a picture shows (particles) is worked out this frame.
+    bool animatesVisuals() const { return window_ != nullptr || app_.options().headlessVisuals; }
     bool offscreen() const;
     int drawableWidth() const;
     int drawableHeight() const;

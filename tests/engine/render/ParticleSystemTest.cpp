@@ -64,6 +64,15 @@ TEST_F(RenderComponents, PausedTimeFreezesParticles) {
     EXPECT_EQ(ps->particleCount(), 0);
 }
 
+TEST_F(RenderComponents, ARunThatPicturesNothingLeavesParticlesAlone) {
+    engine::ApplicationOptions o;
+    o.headlessVisuals = false;
+    Restart(o);
+    ParticleSystem* ps = MakeBurst(8, 0.5f);
+    Frames(5);
+    EXPECT_EQ(ps->particleCount(), 0);
+}
+
 TEST_F(RenderComponents, SubEmittersBurstWhereParticlesDieAndWhenTriggered) {
     ParticleSystem* sparks = MakeBurst(3, 0.25f, false);
     ParticleSystem* main = MakeBurst(2, 0.1f, false);
