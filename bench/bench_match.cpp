@@ -16,6 +16,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/navigation/BakedTileCache.h"
 #include "engine/navigation/NavMeshSurface.h"
 #include "game/GameController.h"
 #include "game/MatchRunner.h"
@@ -218,8 +219,22 @@ void BM_RebakeAfterATowerFalls(benchmark::State& state) {
     }
     size_t next = 0;
     double tiles = 0;
+    const bool cached = state.range(0) != 0;
+    if (cached)
+        for (UnitController* t : towers) {
+            t->gameObject().SetActive(false);
+            gc->RequestRebakeNavmesh();
+            t->gameObject().SetActive(true);
+            gc->RequestRebakeNavmesh();
+            app->Step();
+        }
     for (auto _ : state) {
         engine::GameObject& tower = towers[next++ % towers.size()]->gameObject();
+        if (!cached) {
+            state.PauseTiming();
+            engine::internal::BakedTileCache::Process().Clear();
+            state.ResumeTiming();
+        }
         tower.SetActive(false);
         gc->RequestRebakeNavmesh();
         state.PauseTiming();
@@ -233,7 +248,9 @@ void BM_RebakeAfterATowerFalls(benchmark::State& state) {
     state.counters["towers"] = static_cast<double>(towers.size());
     engine::Log::SetTerminalEnabled(true);
 }
-BENCHMARK(BM_RebakeAfterATowerFalls)->Unit(benchmark::kMillisecond)->Iterations(40);
+// Arg 0: the tiles are baked afresh, as the first time a tower falls in the process; 1: the same tower
+// fell before, so its tiles come from the process's cache of baked tiles.
+BENCHMARK(BM_RebakeAfterATowerFalls)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 }  // namespace
 

@@ -47,8 +47,9 @@ for n in 50 100 200 400; do
     scaling+="$n → $(fixed "$(value "$f" "BM_FrameWithMinions/$n/" cpu_time)" 2), "
 done
 r="$out/bench_match-rebake.csv"
-rebake=$(fixed "$(value "$r" BM_RebakeAfterATowerFalls cpu_time)" 1)
-tiles=$(fixed "$(value "$r" BM_RebakeAfterATowerFalls tiles_baked)" 0)
+rebake=$(fixed "$(value "$r" BM_RebakeAfterATowerFalls/0/ cpu_time)" 1)
+tiles=$(fixed "$(value "$r" BM_RebakeAfterATowerFalls/0/ tiles_baked)" 0)
+rebakeCached=$(fixed "$(value "$r" BM_RebakeAfterATowerFalls/1/ cpu_time)" 2)
 fl="$out/bench_frame-floor.csv"
 floorUs=$(fixed "$(value "$fl" BM_HeadlessFrame cpu_time)" 1)
 floorAllocs=$(fixed "$(value "$fl" BM_HeadlessFrame allocations_per_frame)" 2)
@@ -70,7 +71,7 @@ table="$out/table.md"
     echo "|---|---|---|"
     echo "| whole headless match with the built-in player, levels 4–9 × 3 seeds, game s per wall s | \`build/release/bench/bench_match --benchmark_filter=BM_WholeMatches\` | median ${median}× (${slowest}–${fastest}×); longest frame ${longest} ms |"
     echo "| frame with 300 minions alive | \`build/release/bench/bench_match --benchmark_filter=BM_FrameWith\` | ${ms300} ms; ${scaling%, } ms |"
-    echo "| navmesh rebake after a tower falls (main level 5) | \`build/release/bench/bench_match --benchmark_filter=BM_RebakeAfterATowerFalls\` | ${rebake} ms (${tiles} tiles) |"
+    echo "| navmesh rebake after a tower falls (main level 5) | \`build/release/bench/bench_match --benchmark_filter=BM_RebakeAfterATowerFalls\` | ${rebake} ms (${tiles} tiles); ${rebakeCached} ms once the same tower has fallen in the process (its tiles kept) |"
     echo "| heap allocations per frame | \`build/release/bench/bench_match --benchmark_filter='BM_FrameWith300\|BM_WholeMatches'\` | ${allocs300} with 300 minions; ${matchAllocs} over whole matches (waves spawning included) |"
     echo "| engine frame floor, 1000 objects | \`build/release/bench/bench_frame\` | ${floorUs} µs, ${floorAllocs} allocations |"
     echo "| offscreen 540×960, 300 units, llvmpipe | \`build/release/bench/bench_render\` | ${fpsShadows} fps with shadows, ${fpsPlain} without |"

@@ -34,17 +34,17 @@ bool Animator::TakeTrigger(std::string_view name) {
     return true;
 }
 
-void Animator::SetFloat(const std::string& name, float value) {
+void Animator::SetFloat(std::string_view name, float value) {
     auto& f = state_.floats;
     auto it = std::lower_bound(f.begin(), f.end(), name,
-                               [](const auto& e, const std::string& n) { return e.first < n; });
+                               [](const auto& e, std::string_view n) { return e.first < n; });
     if (it != f.end() && it->first == name)
         it->second = value;
     else
-        f.emplace(it, name, value);
+        f.emplace(it, std::string(name), value);
 }
 
-float Animator::GetFloat(const std::string& name) const {
+float Animator::GetFloat(std::string_view name) const {
     for (const auto& [key, v] : state_.floats)
         if (key == name) return v;
     return 0.0f;

@@ -53,8 +53,8 @@ public:
 
     void SetTrigger(const std::string& name);
     void ResetTrigger(const std::string& name) { TakeTrigger(name); }
-    void SetFloat(const std::string& name, float value);
-    float GetFloat(const std::string& name) const;
+    void SetFloat(std::string_view name, float value);
+    float GetFloat(std::string_view name) const;
     int TriggerCount(const std::string& name) const;  // how often it was fired since waking
     bool isDead() const { return state_.dead; }
     const State& state() const { return state_; }

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "engine/navigation/BakedTileCache.h"
 #include "engine/navigation/NavAreas.h"
 
 namespace engine::internal {
@@ -210,7 +211,6 @@ rcConfig BaseConfig(const NavMeshBuildSettings& settings) {
 struct TileData {
     unsigned char* data = nullptr;
     int size = 0;
-    int polygons = 0;
 };
 
 bool Failed(const RecastLog& ctx, const char* stage, std::string* error) {
@@ -344,8 +344,70 @@ bool MakeTileData(rcPolyMesh& pmesh, const rcPolyMeshDetail& dmesh, const NavMes
                  " vertices; a tile holds at most 65535)";
         return false;
     }
-    out.polygons = pmesh.npolys;
     return true;
+}
+
+template <class T>
+void Append(std::vector<unsigned char>& out, const T& value) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+    out.insert(out.end(), bytes, bytes + sizeof(T));
+}
+
+void AppendTriangle(std::vector<unsigned char>& out, const Soup& soup, int t) {
+    for (int k = 0; k < 3; ++k) {
+        const float* v = &soup.verts[soup.tris[static_cast<size_t>(t) * 3 + static_cast<size_t>(k)] * 3];
+        out.insert(out.end(), reinterpret_cast<const unsigned char*>(v),
+                   reinterpret_cast<const unsigned char*>(v + 3));
+    }
+}
+
+// Everything a tile's bake reads, as bytes: the settings, its bounds, the corners and areas of its
+// triangles in order, and the solids reaching into it.
+std::vector<unsigned char> BakeInputs(const Soup& soup, const NavMeshBuildSettings& settings,
+                                      const rcConfig& cfg, int tx, int tz, const std::vector<int>& tris,
+                                      const std::vector<unsigned char>& areas) {
+    std::vector<unsigned char> out;
+    out.reserve(64 + tris.size() * 12 + areas.size());
+    for (float f : {settings.agentRadius, settings.agentHeight, settings.agentClimb, settings.agentSlope,
+                    settings.cellSize, settings.cellHeight, settings.minRegionArea})
+        Append(out, f);
+    for (int i : {settings.tileSize, cfg.width, cfg.height, cfg.borderSize, cfg.tileSize, tx, tz})
+        Append(out, i);
+    for (int k = 0; k < 3; ++k) {
+        Append(out, cfg.bmin[k]);
+        Append(out, cfg.bmax[k]);
+    }
+    Append(out, tris.size());
+    for (int i : tris) {
+        const float* v = &soup.verts[i * 3];
+        out.insert(out.end(), reinterpret_cast<const unsigned char*>(v),
+                   reinterpret_cast<const unsigned char*>(v + 3));
+    }
+    out.insert(out.end(), areas.begin(), areas.end());
+    for (size_t i = 0; i < soup.solids.size(); ++i) {
+        if (!Overlaps(&soup.solidBounds[i * 4], cfg.bmin, cfg.bmax)) continue;
+        const NavMeshSolid& s = soup.solids[i];
+        Append(out, s.triangleCount);
+        for (int t = s.firstTriangle; t < s.firstTriangle + s.triangleCount; ++t)
+            AppendTriangle(out, soup, t);
+    }
+    return out;
+}
+
+// Recast's bake of one tile from its gathered triangles.
+bool BakeTileFresh(const Soup& soup, const NavMeshBuildSettings& settings, const rcConfig& cfg, int tx,
+                   int tz, const std::vector<int>& tris, const std::vector<unsigned char>& areas,
+                   TileData& out, std::string* error) {
+    RecastLog ctx;
+    RecastPtr<rcHeightfield> heightfield;
+    if (!Rasterise(ctx, soup, settings, cfg, tris, areas, heightfield, error)) return false;
+    RecastPtr<rcCompactHeightfield> chf;
+    if (!BuildRegions(ctx, cfg, std::move(heightfield), chf, error)) return false;
+    RecastPtr<rcPolyMesh> pmesh;
+    RecastPtr<rcPolyMeshDetail> dmesh;
+    if (!BuildPolygons(ctx, cfg, std::move(chf), pmesh, dmesh, error)) return false;
+    if (pmesh->npolys == 0) return true;
+    return MakeTileData(*pmesh, *dmesh, settings, cfg, tx, tz, out, error);
 }
 
 // Bakes tile (tx, tz) of the grid from the triangles that reach into it or its border.
@@ -357,17 +419,12 @@ bool BakeTile(const Soup& soup, const NavMeshBuildSettings& settings, const NavT
     std::vector<unsigned char> areas;
     GatherTriangles(soup, cfg, tris, areas);
     if (tris.empty()) return true;
-
-    RecastLog ctx;
-    RecastPtr<rcHeightfield> heightfield;
-    if (!Rasterise(ctx, soup, settings, cfg, tris, areas, heightfield, error)) return false;
-    RecastPtr<rcCompactHeightfield> chf;
-    if (!BuildRegions(ctx, cfg, std::move(heightfield), chf, error)) return false;
-    RecastPtr<rcPolyMesh> pmesh;
-    RecastPtr<rcPolyMeshDetail> dmesh;
-    if (!BuildPolygons(ctx, cfg, std::move(chf), pmesh, dmesh, error)) return false;
-    if (pmesh->npolys == 0) return true;
-    return MakeTileData(*pmesh, *dmesh, settings, cfg, tx, tz, out, error);
+    BakedTileCache& cache = BakedTileCache::Process();
+    std::vector<unsigned char> inputs = BakeInputs(soup, settings, cfg, tx, tz, tris, areas);
+    if (cache.Find(inputs, out.data, out.size)) return true;
+    if (!BakeTileFresh(soup, settings, cfg, tx, tz, tris, areas, out, error)) return false;
+    cache.Keep(std::move(inputs), out.data, out.size);
+    return true;
 }
 
 int CountPolygons(const dtNavMesh& mesh) {

@@ -66,11 +66,11 @@ EventSystem::EventSystem(Application&) {}
 EventSystem& EventSystem::Current() { return *Application::Current().GetService<EventSystem>(); }
 
 Graphic* EventSystem::RaycastTop(Vector2 screenPoint) {
-    canvases_ = UiService::Current().RootCanvases();
+    // The bars over units take no pointer; leaving them out keeps their sibling paths unsorted.
+    canvases_ = UiService::Current().RootCanvases(true);
     // Front to back: the last canvas is drawn last, and within one the last graphic is drawn last.
     for (auto it = canvases_.rbegin(); it != canvases_.rend(); ++it)
-        if ((*it)->takesPointer)
-            if (Graphic* g = TopUnder((*it)->transform(), screenPoint)) return g;
+        if (Graphic* g = TopUnder((*it)->transform(), screenPoint)) return g;
     return nullptr;
 }
 

@@ -77,18 +77,18 @@ void UiService::Unregister(Canvas& canvas) {
     std::erase_if(canvases_, [&](const Ref<Canvas>& c) { return !c || c.get() == &canvas; });
 }
 
-const std::vector<Canvas*>& UiService::RootCanvases() {
-    SortRootCanvases();
+const std::vector<Canvas*>& UiService::RootCanvases(bool pointerOnly) {
+    SortRootCanvases(pointerOnly);
     return rootOrder_;
 }
 
-void UiService::SortRootCanvases() {
+void UiService::SortRootCanvases(bool pointerOnly) {
     std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
     // The keys keep their sibling paths' storage from frame to frame.
     size_t n = 0;
     for (auto& ref : canvases_) {
         Canvas* c = ref.get();
-        if (!c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
+        if ((pointerOnly && !c->takesPointer) || !c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
         if (n == rootKeys_.size()) rootKeys_.emplace_back();
         RootKey& key = rootKeys_[n++];
         key.canvas = c;
@@ -157,7 +157,7 @@ void UiService::Draw(Canvas2D& canvas) {
     Matrix4x4 toDrawable = Scale(static_cast<float>(canvas.width()) / static_cast<float>(Screen::width()),
                                  static_cast<float>(canvas.height()) / static_cast<float>(Screen::height()));
     const Camera* camera = Camera::main();
-    SortRootCanvases();
+    SortRootCanvases(false);
     for (Canvas* c : rootOrder_) {
         if (c->renderMode == Canvas::RenderMode::WorldSpace) {
             if (!camera) continue;

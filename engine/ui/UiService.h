@@ -26,8 +26,8 @@ public:
     void Register(Canvas& canvas);
     void Unregister(Canvas& canvas);
     // Enabled root canvases, back to front: world-space ones, then screen overlays; within each, by
-    // sortingOrder, then in hierarchy order.
-    const std::vector<Canvas*>& RootCanvases();
+    // sortingOrder, then in hierarchy order. `pointerOnly` leaves out those that take no pointer.
+    const std::vector<Canvas*>& RootCanvases(bool pointerOnly = false);
     // Runs the layout groups and places every element of every enabled canvas (world-space ones only
     // while something draws).
     void UpdateLayout();
@@ -48,7 +48,7 @@ public:
 private:
     void Draw(Canvas2D& canvas);
     // Fills rootOrder_ as RootCanvases describes.
-    void SortRootCanvases();
+    void SortRootCanvases(bool pointerOnly);
     struct RootKey {
         Canvas* canvas = nullptr;
         std::vector<int> path;  // sibling indices from the scene root down

@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include <glm/trigonometric.hpp>
 
+#include "engine/navigation/BakedTileCache.h"
 #include "engine/navigation/NavMeshBuilder.h"
 #include "engine/navigation/NavMeshQuery.h"
 #include "engine/navigation/NavTestSoup.h"
@@ -141,4 +143,66 @@ TEST(NavMeshTiles, ATileSizeBelowSixteenIsRefused) {
     std::string error;
     EXPECT_FALSE(engine::internal::NavMeshBuilder::Build(vertices, indices, settings, {}, &error));
     EXPECT_EQ(error, "tileSize must be 0 or at least 16 (got 8)");
+}
+
+namespace {
+
+// The mesh as queries see it: its polygon count and the nearest mesh point to each point of a grid.
+std::vector<float> Survey(const std::shared_ptr<engine::internal::NavMeshData>& mesh) {
+    std::vector<float> out{static_cast<float>(mesh->polygonCount())};
+    NavMeshQuery q(mesh);
+    for (float x = -29.5f; x < 30; x += 0.5f)
+        for (float z = -4.75f; z < 5; z += 0.5f) {
+            NavSample s;
+            if (!q.SamplePosition({x, 0, z}, 0.3f, kAllAreas, s)) continue;
+            out.insert(out.end(), {x, z, s.position.x, s.position.y, s.position.z});
+        }
+    return out;
+}
+
+}  // namespace
+
+TEST(BakedTiles, TheSameGeometryBakedAgainComesFromTheCacheAndChangedTilesAreBakedAfresh) {
+    auto& cache = engine::internal::BakedTileCache::Process();
+    cache.Clear();
+    NavTestSoup soup;
+    soup.Floor(-30, 30, -5, 5);
+    soup.Box({-20, 1, 0}, {1, 1, 1});
+    NavMeshBuildSettings s;
+    s.cellSize = 0.25f;
+    std::string error;
+    auto first = NavMeshBuilder::Build(soup.vertices, soup.indices, s, soup.solids, &error);
+    ASSERT_TRUE(first) << error;
+    const uint64_t hits = cache.hits();
+    auto again = NavMeshBuilder::Build(soup.vertices, soup.indices, s, soup.solids, &error);
+    ASSERT_TRUE(again) << error;
+    EXPECT_GT(cache.hits(), hits);
+    EXPECT_EQ(Survey(again), Survey(first));
+    EXPECT_FALSE(OnMesh(NavMeshQuery(again), {-20, 0, 0}));
+
+    // The box moves to the other end: the tiles around both places are baked, the rest reused.
+    NavTestSoup moved;
+    moved.Floor(-30, 30, -5, 5);
+    moved.Box({20, 1, 0}, {1, 1, 1});
+    const uint64_t before = cache.hits();
+    auto other = NavMeshBuilder::Build(moved.vertices, moved.indices, s, moved.solids, &error);
+    ASSERT_TRUE(other) << error;
+    NavMeshQuery q(other);
+    EXPECT_TRUE(OnMesh(q, {-20, 0, 0}));
+    EXPECT_FALSE(OnMesh(q, {20, 0, 0}));
+    EXPECT_GT(cache.hits(), before) << "the tiles in the middle did not change";
+
+    // Over its budget the cache starts over; bakes stay right.
+    cache.budgetBytes = 1;
+    NavTestSoup middle;
+    middle.Floor(-30, 30, -5, 5);
+    middle.Box({0, 1, 0}, {1, 1, 1});
+    auto unbudgeted = NavMeshBuilder::Build(middle.vertices, middle.indices, s, middle.solids, &error);
+    ASSERT_TRUE(unbudgeted) << error;
+    EXPECT_LE(cache.bytes(), 1u);
+    NavMeshQuery u(unbudgeted);
+    EXPECT_FALSE(OnMesh(u, {0, 0, 0}));
+    EXPECT_TRUE(OnMesh(u, {-20, 0, 0}));
+    cache.budgetBytes = size_t{32} << 20;
+    cache.Clear();
 }
