@@ -112,14 +112,17 @@ void BM_WholeMatches(benchmark::State& state) {
                     return;
                 }
                 auto last = std::chrono::steady_clock::now();
+                // Counted from the first frame of play, as the frames are: the frame before it runs the
+                // level's Start callbacks (the first navmesh bake, the heroes coming in).
+                uint64_t before = bench::allocations;
                 o.beforeFrame = [&](int frame) {
+                    if (frame == 1) before = bench::allocations;
                     auto now = std::chrono::steady_clock::now();
                     if (frame > 1)
                         longestFrame =
                             std::max(longestFrame, std::chrono::duration<double>(now - last).count());
                     last = now;
                 };
-                const uint64_t before = bench::allocations;
                 auto t0 = std::chrono::steady_clock::now();
                 MatchSummary s = MatchRunner::Play(*app, o);
                 const double wall =

@@ -5,7 +5,9 @@
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "game/GameController.h"
 #include "game/TeamController.h"
+#include "game/core/Platform.h"
 #include "game/units/CombatProfile.h"
 #include "game/units/controllers/HeroController.h"
 #include "game/units/controllers/UnitController.h"
@@ -42,9 +44,11 @@ void LightningJumper::searchenemies(int jumpcount) {
         radius = std::max(jumpradius, range + 1.0f);
         first = false;
     }
-    std::vector<UnitController*> candidates;
+    // Shared by every bolt and read only before the flight starts, which may strike and search at once.
+    static std::vector<UnitController*> candidates;
+    candidates.clear();
     if (team)
-        for (UnitController* u : team->GetAllEnemiesInRadius(transform().position(), radius))
+        for (UnitController* u : team->EnemiesInRadius(transform().position(), radius))
             if (!Excluded(u) && std::find(candidates.begin(), candidates.end(), u) == candidates.end())
                 candidates.push_back(u);
     if (candidates.empty()) {
@@ -74,9 +78,10 @@ engine::Routine LightningJumper::Flight(int jumpcount) {
     bool blue = !caster || caster->teamID() == TeamID::BLUE;
     const engine::PrefabRef& fxTemplate = blue ? particle : particlenemy;
     engine::Ref<engine::GameObject> fx;
+    // Pooled: a bolt makes one per strike, and a hero with the upgrade casts often.
     if (fxTemplate)
-        fx = engine::Instantiate(*fxTemplate.get(), transform().position(), transform().rotation(),
-                                 &transform());
+        fx = platform::PoolInstantiate(fxTemplate, transform().position(), transform().rotation(),
+                                       &transform());
     engine::Vector3 direction =
         target ? Flat(target->transform().position() - transform().position()) : engine::Vector3::zero();
     while (direction.magnitude() > kArrived && target && target->isAlive) {
@@ -98,7 +103,7 @@ engine::Routine LightningJumper::Flight(int jumpcount) {
     --jumpcount;
     if (engine::GameObject* effect = fx.get()) {
         effect->transform().SetParent(&struck->transform(), true);
-        engine::Destroy(effect, kEffectLinger);
+        platform::PoolDestroyAfter(effect, kEffectLinger, GameController::Instance());
     }
     if (jumpcount > 0)
         searchenemies(jumpcount);

@@ -29,15 +29,18 @@ bool UpgradePanelManager::IsOpen() const {
 void UpgradePanelManager::Load(HeroController& hero) {
     if (engine::GameObject* r = root.get()) r->SetActive(true);
     GameController* gc = GameController::Instance();
-    if (gc && gc->upgradeProfile)
+    if (gc && gc->upgradeProfile && engine::Log::RoutineHeard())
         engine::Log::Routine(engine::internal::WriteValue(*gc->upgradeProfile.get()).dump());
     ZELK::ChancedList<UpgradeData> offers = hero.GetUpgradeList();
     int cards = gc ? gc->numberofcardsperlevel : 3;
     engine::GameObject* parent = spawnPoint.get();
+    // Only the hand on the table: the cards of earlier deals are put away or gone.
+    upgradeUIItems.clear();
+    size_t kept = 0;
     for (int i = 0; i < cards && uiItemTemplate && parent; ++i) {
         if (offers.IsEmpty()) break;
         UpgradeData entry = offers.RollOneShot();
-        engine::GameObject* card = engine::Instantiate(*uiItemTemplate.get(), &parent->transform(), false);
+        engine::GameObject* card = NextCard(kept, *parent);
         UpgradeUIItem* item = card->GetComponent<UpgradeUIItem>();
         if (!item) continue;
         item->Load(hero, entry);
@@ -45,10 +48,40 @@ void UpgradePanelManager::Load(HeroController& hero) {
     }
 }
 
+// The next card put away at an earlier deal, in the order they were dealt, or a new copy of the template.
+engine::GameObject* UpgradePanelManager::NextCard(size_t& kept, engine::GameObject& parent) {
+    while (kept < keptCards_.size()) {
+        engine::GameObject* card = keptCards_[kept++].get();
+        if (card && !card->activeSelf() && card->transform().parent() == &parent.transform()) {
+            card->SetActive(true);
+            return card;
+        }
+    }
+    engine::GameObject* card = engine::Instantiate(*uiItemTemplate.get(), &parent.transform(), false);
+    keptCards_.emplace_back(card);
+    ++kept;
+    return card;
+}
+
+bool UpgradePanelManager::IsKeptCard(const engine::GameObject& obj) const {
+    for (const auto& card : keptCards_)
+        if (card.get() == &obj) return true;
+    return false;
+}
+
 void UpgradePanelManager::Unload() {
     if (engine::GameObject* parent = spawnPoint.get()) {
-        std::vector<engine::Transform*> cards = parent->transform().children();
-        for (auto it = cards.rbegin(); it != cards.rend(); ++it) engine::Destroy(&(*it)->gameObject());
+        const std::vector<engine::Transform*>& children = parent->transform().children();
+        // Backwards, as putting a card away or destroying anything else under the point leaves the
+        // earlier ones where they are.
+        for (size_t i = children.size(); i-- > 0;) {
+            if (i >= children.size()) continue;
+            engine::GameObject& child = children[i]->gameObject();
+            if (IsKeptCard(child))
+                child.SetActive(false);
+            else
+                engine::Destroy(&child);
+        }
     }
     if (engine::GameObject* r = root.get()) r->SetActive(false);
 }

@@ -269,29 +269,44 @@ void ReadValue(const json& j, T& out, ReadContext& ctx, const std::string& path)
     }
 }
 
-// Copies fields between two objects of one type, in the order Fields lists them.
+// The addresses of one object's fields, in the order Fields lists them, kept on a stack shared by every
+// copy: a record copied inside a record stacks its own run above its parent's and takes it off again, so
+// copying allocates only when the stack grows past its deepest use so far. Main thread only.
 class FieldPointers {
 public:
+    FieldPointers() : start_(Stack().size()) {}
+    ~FieldPointers() { Stack().resize(start_); }
+    FieldPointers(const FieldPointers&) = delete;
+    FieldPointers& operator=(const FieldPointers&) = delete;
     template <class T>
     void operator()(const char*, T& field) {
-        ptrs.push_back(&field);
+        Stack().push_back(&field);
     }
     template <class T>
     void operator()(const char* name, T& field, const Limit&) {
         (*this)(name, field);
     }
-    std::vector<const void*> ptrs;
+    // By index: a nested copy may grow the stack and move it.
+    const void* at(size_t i) const { return Stack()[start_ + i]; }
+
+private:
+    static std::vector<const void*>& Stack() {
+        static std::vector<const void*> stack;
+        return stack;
+    }
+    size_t start_;
 };
 
 template <class T>
 void CopyValue(const T& from, T& to, CopyContext& ctx);
 
+// Copies fields between two objects of one type, in the order Fields lists them.
 class FieldCopier {
 public:
-    FieldCopier(const std::vector<const void*>& from, CopyContext& ctx) : from_(from), ctx_(ctx) {}
+    FieldCopier(const FieldPointers& from, CopyContext& ctx) : from_(from), ctx_(ctx) {}
     template <class T>
     void operator()(const char*, T& field) {
-        CopyValue(*static_cast<const T*>(from_[index_++]), field, ctx_);
+        CopyValue(*static_cast<const T*>(from_.at(index_++)), field, ctx_);
     }
     template <class T>
     void operator()(const char* name, T& field, const Limit&) {
@@ -299,7 +314,7 @@ public:
     }
 
 private:
-    const std::vector<const void*>& from_;
+    const FieldPointers& from_;
     CopyContext& ctx_;
     size_t index_ = 0;
 };
@@ -308,7 +323,7 @@ template <class T>
 void CopyFields(const T& from, T& to, CopyContext& ctx) {
     FieldPointers src;
     const_cast<T&>(from).Fields(src);
-    FieldCopier copier(src.ptrs, ctx);
+    FieldCopier copier(src, ctx);
     to.Fields(copier);
 }
 

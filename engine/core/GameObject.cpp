@@ -1,7 +1,9 @@
 #include "engine/core/GameObject.h"
 
 #include <algorithm>
-#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Application.h"
 #include "engine/core/ComponentRegistry.h"
@@ -103,23 +105,54 @@ namespace internal {
 std::vector<Component*> AllComponents() { return Application::Current().world().LiveComponents(); }
 
 namespace {
+// What one copy maps: every source object and component to its copy, and the component pairs whose
+// fields are copied once the tree stands.
 struct CopyPlan {
-    std::map<Object*, Object*> map;
+    std::vector<std::pair<Object*, Object*>> map;  // sorted by source before it is read
     std::vector<std::pair<const Component*, Component*>> pairs;
 };
 
+// A plan lent to one copy and taken back, emptied, after it: a pool growing copies the same templates
+// over and over, and the lists keep their room. Main thread only, like the world.
+class BorrowedPlan {
+public:
+    BorrowedPlan() {
+        if (!Spare().empty()) {
+            plan_ = std::move(Spare().back());
+            Spare().pop_back();
+        } else {
+            plan_ = std::make_unique<CopyPlan>();
+        }
+    }
+    ~BorrowedPlan() {
+        plan_->map.clear();
+        plan_->pairs.clear();
+        Spare().push_back(std::move(plan_));
+    }
+    BorrowedPlan(const BorrowedPlan&) = delete;
+    BorrowedPlan& operator=(const BorrowedPlan&) = delete;
+    CopyPlan& operator*() { return *plan_; }
+
+private:
+    static std::vector<std::unique_ptr<CopyPlan>>& Spare() {
+        static std::vector<std::unique_ptr<CopyPlan>> spare;
+        return spare;
+    }
+    std::unique_ptr<CopyPlan> plan_;
+};
+
 GameObject* CloneTree(const GameObject& src, Transform* parent, World& world, CopyPlan& plan) {
-    GameObject* dst = world.NewObject(src.name, parent, false);
+    Transform& st = src.transform();
+    GameObject* dst = world.NewObject(src.name, parent, false, src.components().size(), st.children().size());
     dst->layer = src.layer;
     dst->tag = src.tag;
     dst->SetActive(src.activeSelf());
-    Transform& st = src.transform();
     Transform& dt = dst->transform();
     dt.SetLocalPosition(st.localPosition());
     dt.SetLocalRotation(st.localRotation());
     dt.SetLocalScale(st.localScale());
-    plan.map[const_cast<GameObject*>(&src)] = dst;
-    plan.map[&st] = &dt;
+    plan.map.emplace_back(const_cast<GameObject*>(&src), dst);
+    plan.map.emplace_back(&st, &dt);
     for (auto& c : src.components()) {
         if (c.get() == &st) continue;
         const ComponentType& type = c->type();
@@ -131,7 +164,7 @@ GameObject* CloneTree(const GameObject& src, Transform* parent, World& world, Co
         Component* raw = copy.get();
         copy->SetEnabled(c->enabled());
         world.AttachComponent(*dst, std::move(copy), type);
-        plan.map[c.get()] = raw;
+        plan.map.emplace_back(c.get(), raw);
         plan.pairs.push_back({c.get(), raw});
     }
     for (Transform* child : st.children()) CloneTree(child->gameObject(), &dt, world, plan);
@@ -139,12 +172,16 @@ GameObject* CloneTree(const GameObject& src, Transform* parent, World& world, Co
 }
 
 GameObject* CloneWithFields(const GameObject& original, Transform* parent, World& world) {
-    CopyPlan plan;
+    BorrowedPlan borrowed;
+    CopyPlan& plan = *borrowed;
     GameObject* copy = CloneTree(original, parent, world, plan);
+    std::sort(plan.map.begin(), plan.map.end());
     CopyContext ctx;
     ctx.remap = [&plan](Object* o) -> Object* {
-        auto it = plan.map.find(o);
-        return it == plan.map.end() ? o : it->second;
+        auto it =
+            std::lower_bound(plan.map.begin(), plan.map.end(), o,
+                             [](const std::pair<Object*, Object*>& e, Object* key) { return e.first < key; });
+        return it == plan.map.end() || it->first != o ? o : it->second;
     };
     for (auto& [from, to] : plan.pairs)
         if (from->type().copy) from->type().copy(*from, *to, ctx);

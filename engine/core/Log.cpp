@@ -45,10 +45,18 @@ void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
 void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
 void Log::Write(LogLevel level, std::string_view text) { WriteLine(level, text, false); }
 
+bool Log::RoutineHeard() {
+    const LogState& s = State();
+    return !s.sinks.empty() || (s.terminal && s.terminalRoutine && s.terminalMinimum <= LogLevel::Info);
+}
+
 void Log::WriteLine(LogLevel level, std::string_view text, bool routine) {
     LogState& s = State();
+    const bool toTerminal = s.terminal && level >= s.terminalMinimum && (!routine || s.terminalRoutine);
+    // Unheard lines are not even copied.
+    if (!toTerminal && s.sinks.empty()) return;
     std::string line(text);
-    if (s.terminal && level >= s.terminalMinimum && (!routine || s.terminalRoutine)) {
+    if (toTerminal) {
         std::FILE* out = level == LogLevel::Info ? stdout : stderr;
         std::fputs(TerminalLog::Format(level, line, Coloured(out)).c_str(), out);
         std::fputc('\n', out);

@@ -21,6 +21,9 @@ public:
     // An information line of routine chatter, one per unit, spawn, bake or card deal: other sinks see an
     // ordinary information line, the terminal shows it only with SetTerminalShowsRoutine.
     static void Routine(std::string_view text);
+    // Whether a routine line would reach anyone (a sink, or the terminal showing them): a line that is
+    // costly to build is built only then.
+    static bool RoutineHeard();
     static void Warning(std::string_view text);
     static void Error(std::string_view text);
     static void Write(LogLevel level, std::string_view text);

@@ -93,7 +93,8 @@ void World::DestroyEverything() {
     persistent_.roots_.clear();
 }
 
-GameObject* World::NewObject(const std::string& name, Transform* parent, bool isTemplate) {
+GameObject* World::NewObject(const std::string& name, Transform* parent, bool isTemplate,
+                             size_t componentRoom, size_t childRoom) {
     auto owned = std::unique_ptr<GameObject>(new GameObject());
     GameObject* go = owned.get();
     go->name = name;
@@ -106,6 +107,8 @@ GameObject* World::NewObject(const std::string& name, Transform* parent, bool is
     t->type_ = &TypeInfo<Transform>();
     t->sequence_ = nextSequence_++;
     t->awoken_ = true;
+    t->children_.reserve(childRoom);
+    go->components_.reserve(componentRoom);
     go->components_.push_back(std::move(t));
     go->isTemplate_ = isTemplate;
     if (parent) {
@@ -380,10 +383,12 @@ void World::DestroyNow(Component* c) {
 void World::DestroyNow(GameObject* go) {
     if (!go || go->destroyQueued_) return;
     Ref<GameObject> ref(go);
-    std::vector<GameObject*> tree;
+    Borrowed<GameObject*> treeList;
+    std::vector<GameObject*>& tree = *treeList;
     CollectTree(*go, tree);
     for (GameObject* o : tree) o->destroyQueued_ = true;
-    std::vector<Ref<Component>> comps;
+    Borrowed<Ref<Component>> compsList;
+    std::vector<Ref<Component>>& comps = *compsList;
     for (GameObject* o : tree)
         for (auto& c : o->components_)
             if (c.get() != o->transform_) comps.push_back(c.get());

@@ -18,7 +18,10 @@ public:
     World();
     ~World();
 
-    GameObject* NewObject(const std::string& name, Transform* parent, bool isTemplate);
+    // componentRoom and childRoom: how many components (its transform included) and children the
+    // object is about to get, so that its lists are made once.
+    GameObject* NewObject(const std::string& name, Transform* parent, bool isTemplate,
+                          size_t componentRoom = 1, size_t childRoom = 0);
     void AttachComponent(GameObject& go, std::unique_ptr<Component> c, const ComponentType& type);
 
     // Wakes every component of the given trees that is active in the hierarchy, in execution order.

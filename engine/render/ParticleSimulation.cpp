@@ -81,6 +81,8 @@ void ParticleSimulation::Spawn(glm::vec3 offset, const EmitterPose& pose, bool a
         p.position = atWorld ? glm::inverse(pose.rotation) * (worldPos - pose.position) : start;
         p.velocity = dir * speed;
     }
+    // Room for the whole cap at once (a sane one), rather than growing step by step as a burst comes.
+    if (particles_.capacity() == 0) particles_.reserve(static_cast<size_t>(std::min(s.maxParticles, 256)));
     particles_.push_back(p);
     if (events) events->push_back({SubEmitterTrigger::Birth, worldPos});
 }

@@ -55,10 +55,14 @@ internal::EmitterPose ParticleSystem::Pose() const {
     return p;
 }
 
-std::vector<ParticleSystem*> ParticleSystem::Family(bool withChildren) {
-    std::vector<ParticleSystem*> out{this};
+const std::vector<ParticleSystem*>& ParticleSystem::Family(bool withChildren) {
+    // One list for every system: effects start and stop all through a match.
+    static std::vector<ParticleSystem*> out, children;
+    out.assign(1, this);
     if (!withChildren) return out;
-    for (ParticleSystem* child : gameObject().GetComponentsInChildren<ParticleSystem>()) {
+    children.clear();
+    gameObject().GetComponentsInChildren(children);
+    for (ParticleSystem* child : children) {
         if (child == this) continue;
         bool isSub = std::any_of(subEmitters.begin(), subEmitters.end(),
                                  [&](const SubEmitter& s) { return s.system.get() == child; });

@@ -124,7 +124,8 @@ public:
 private:
     void SyncSettings();
     void EmitFromEvent(const internal::ParticleEvent& e);
-    std::vector<ParticleSystem*> Family(bool withChildren);
+    // This system and, when asked, those below it that are not its sub-emitters; valid until the next call.
+    const std::vector<ParticleSystem*>& Family(bool withChildren);
     internal::ParticleSimulation sim_;
     std::vector<internal::ParticleEvent> events_;
 };

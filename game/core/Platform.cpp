@@ -9,6 +9,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderService.h"
 #include "game/TutorialController.h"
+#include "zelk/extensions/Centralizer.h"
+#include "zelk/extensions/ComponentExtender.h"
 #include "zelk/extensions/Handy.h"
 #include "zelk/extensions/SceneObjectExtender.h"
 #include "zelk/gameplay/camera/CamKeep.h"
@@ -25,6 +27,18 @@ engine::GameObject* PoolInstantiate(const engine::PrefabRef& templ, engine::Vect
 
 void PoolDestroy(engine::GameObject* obj) {
     ZELK::Pool::Destroy(engine::Ref<engine::GameObject>(obj), false);
+}
+
+void PoolDestroyAfter(engine::GameObject* obj, float seconds, engine::Component* owner) {
+    if (!obj) return;
+    engine::Ref<engine::GameObject> ref(obj);
+    auto release = [ref] {
+        if (ref) PoolDestroy(ref.get());
+    };
+    if (owner)
+        ZELK::ComponentExtender::Add_DelayedAct(owner, release, seconds);
+    else
+        ZELK::Centralizer::Add_DelayedAct(release, seconds, false);
 }
 
 // The search cost grows with the searched box, and the lane is small next to the distances the stances

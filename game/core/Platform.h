@@ -19,6 +19,9 @@ namespace platform {
 engine::GameObject* PoolInstantiate(const engine::PrefabRef& templ, engine::Vector3 position,
                                     engine::Quaternion rotation, engine::Transform* parent = nullptr);
 void PoolDestroy(engine::GameObject* obj);
+// Releases obj to its pool after `seconds` of game time, unless it is gone by then; the delay is one of
+// owner's delayed actions (the scheduler's own when owner is null), so it is dropped with owner.
+void PoolDestroyAfter(engine::GameObject* obj, float seconds, engine::Component* owner);
 
 // The nearest navigation-mesh point to p within maxDistance, over all areas; false when sampling fails.
 bool SampleNavMesh(engine::Vector3 p, float maxDistance, engine::Vector3& out);

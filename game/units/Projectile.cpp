@@ -3,6 +3,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "game/GameController.h"
 #include "game/core/Platform.h"
 #include "game/units/controllers/UnitController.h"
 #include "game/units/controllers/UnitVisualController.h"
@@ -48,9 +49,10 @@ void Projectile::Update() {
     if (ExplosionParticle) {
         engine::Vector3 at = tr.position();
         at.y = 0.2f;
+        // Pooled like the death effects: every shot that lands makes one.
         engine::GameObject* fx =
-            engine::Instantiate(*ExplosionParticle.get(), at, ExplosionParticle->transform().rotation());
-        engine::Destroy(fx, 2.0f);
+            platform::PoolInstantiate(ExplosionParticle, at, ExplosionParticle->transform().rotation());
+        platform::PoolDestroyAfter(fx, 2.0f, GameController::Instance());
     }
     target = nullptr;
     platform::PoolDestroy(&gameObject());

@@ -98,6 +98,35 @@ TEST_F(UpgradeCards, ALevelUpPausesThePlayAndATappedCardUpgradesOnceAndResumes) 
     EXPECT_EQ(hero->heroCon->GetTrackOfUpgrade(taken)->level, 1);
 }
 
+TEST_F(UpgradeCards, TheNextDealReusesThePutAwayCardsWithTheNewHandAndAFreshTapGuard) {
+    panel->Load(*hero->heroCon);
+    std::vector<UpgradeUIItem*> first = Cards();
+    ASSERT_EQ(first.size(), 3u);
+    Frames(30);
+    ASSERT_TRUE(first[0]->purchaseButton->interactable);
+    UpgradeType taken = first[0]->udata.type;
+    first[0]->purchaseButton->onClick.Invoke();
+    Frames(1);
+    EXPECT_TRUE(Cards().empty()) << "the cards are put away with the panel";
+
+    panel->Load(*hero->heroCon);
+    std::vector<UpgradeUIItem*> second = Cards();
+    ASSERT_EQ(second.size(), 3u);
+    EXPECT_EQ(second, first) << "the same cards, in the order they were first dealt";
+    EXPECT_EQ(panel->upgradeUIItems.size(), 3u) << "only the hand on the table is listed";
+    EXPECT_EQ(panel->spawnPoint->transform().childCount(), 3);
+    for (UpgradeUIItem* c : second) {
+        EXPECT_FALSE(c->purchaseButton->interactable) << "a card dealt again ignores an early tap too";
+        EXPECT_EQ(c->levelText->text, c->udata.type == taken ? "Lv. 2" : "Lv. 1");
+        EXPECT_EQ(c->Name->text, c->udata.Name);
+    }
+    second[1]->purchaseButton->interactable = true;
+    second[1]->purchaseButton->onClick.Invoke();
+    int levels = 0;
+    for (const UpgradeTrack& t : hero->heroCon->upgradeTracks) levels += t.level;
+    EXPECT_EQ(levels, 2) << "a card dealt again takes its upgrade once";
+}
+
 TEST_F(UpgradeCards, EachCardSaysWhatItsNextLevelGives) {
     struct Case {
         UpgradeType type;

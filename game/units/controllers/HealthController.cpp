@@ -105,7 +105,14 @@ void HealthController::MeasureModel(const UnitController& owner) {
     if (!visuals) return;
     engine::Matrix4x4 toUnit = owner.transform().worldToLocalMatrix();
     engine::Vector3 low, high;
-    for (engine::MeshRenderer* r : visuals->gameObject().GetComponentsInChildren<engine::MeshRenderer>()) {
+    // Kept between calls: every spawn measures its model.
+    static std::vector<engine::MeshRenderer*> renderers;
+    renderers.clear();
+    visuals->gameObject().GetComponentsInChildren(renderers);
+    size_t corners = 0;
+    for (engine::MeshRenderer* r : renderers) corners += r->localOutline().size();
+    outline_.reserve(corners);
+    for (engine::MeshRenderer* r : renderers) {
         engine::Matrix4x4 m = toUnit * r->transform().localToWorldMatrix();
         for (engine::Vector3 corner : r->localOutline()) {
             engine::Vector3 p = m.MultiplyPoint3x4(corner);

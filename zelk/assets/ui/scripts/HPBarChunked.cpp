@@ -59,7 +59,10 @@ void HPBarChunked::InitializeMaxHP(float maxHP, engine::Color barColor) {
 
     for (int i = 0; i < chunkCount; ++i) {
         HPChunk& chunk = chunks[static_cast<size_t>(i)];
-        chunk.name = name + "_chnk_" + std::to_string(i);
+        // In place: a bar back from its pool keeps the room its names had.
+        chunk.name.assign(name);
+        chunk.name += "_chnk_";
+        chunk.name += std::to_string(i);
         float full =
             (i == chunkCount - 1 && lastChunkHP != 0) ? lastChunkHP : static_cast<float>(MAX_HP_PER_CHUNK);
         chunk.Load(full, full);
