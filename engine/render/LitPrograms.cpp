@@ -69,17 +69,15 @@ uniform vec3 uAmbient;
 in vec3 vShadowPos;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowStrength;
-uniform vec2 uShadowTexel;
 uniform vec2 uShadowLimit;
 float Shadow() {
     vec3 p = vShadowPos;
     if (p.z >= 1.0 || p.x < 0.0 || p.y < 0.0 || p.x > uShadowLimit.x || p.y > uShadowLimit.y) return 1.0;
-    vec2 d = uShadowTexel * 0.75;
-    float lit = texture(uShadowMap, vec3(p.xy + vec2(-d.x, -d.y), p.z)) +
-                texture(uShadowMap, vec3(p.xy + vec2(d.x, -d.y), p.z)) +
-                texture(uShadowMap, vec3(p.xy + vec2(-d.x, d.y), p.z)) +
-                texture(uShadowMap, vec3(p.xy + vec2(d.x, d.y), p.z));
-    return mix(1.0, lit * 0.25, uShadowStrength);
+    // One lookup: the comparison's linear filter blends the four texels around it, and a texel of the
+    // fitted map is smaller than a pixel. Four offset lookups looked the same and cost the software
+    // renderer a fifth of its frame.
+    float lit = texture(uShadowMap, p);
+    return mix(1.0, lit, uShadowStrength);
 }
 #endif
 void main() {
@@ -152,7 +150,6 @@ LitPrograms::Lit* LitPrograms::Get(std::uint8_t variant, std::string* error) {
     l.lightColor = p.Uniform("uLightColor");
     l.ambient = p.Uniform("uAmbient");
     l.shadowStrength = p.Uniform("uShadowStrength");
-    l.shadowTexel = p.Uniform("uShadowTexel");
     l.shadowLimit = p.Uniform("uShadowLimit");
     l.ok = true;
     return &l;

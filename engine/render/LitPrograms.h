@@ -17,7 +17,7 @@ public:
         bool tried = false;
         bool ok = false;
         int viewProj = -1, lightToTexture = -1, normalOffset = -1, texture = -1, shadowMap = -1;
-        int lightDir = -1, lightColor = -1, ambient = -1, shadowStrength = -1, shadowTexel = -1;
+        int lightDir = -1, lightColor = -1, ambient = -1, shadowStrength = -1;
         int shadowLimit = -1;
     };
     struct Depth {

@@ -539,7 +539,6 @@ LitPrograms::Lit* SceneRenderer::Impl::UseVariant(std::uint8_t variant, const Sc
     glUniformMatrix4fv(p->lightToTexture, 1, GL_FALSE, glm::value_ptr(lightToTexture));
     glUniform1i(p->shadowMap, 1);
     glUniform1f(p->shadowStrength, std::clamp(light.shadowStrength, 0.0f, 1.0f));
-    glUniform2f(p->shadowTexel, 1.0f / static_cast<float>(map.width), 1.0f / static_cast<float>(map.height));
     glUniform2fv(p->shadowLimit, 1, glm::value_ptr(limit));
     // Looking up a little off the surface, along its normal, keeps it from shadowing itself.
     glUniform1f(p->normalOffset, 1.9f * fit.texel);
