@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Application.h"
+#include "engine/core/Borrowed.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"
@@ -110,35 +111,10 @@ namespace {
 struct CopyPlan {
     std::vector<std::pair<Object*, Object*>> map;  // sorted by source before it is read
     std::vector<std::pair<const Component*, Component*>> pairs;
-};
-
-// A plan lent to one copy and taken back, emptied, after it: a pool growing copies the same templates
-// over and over, and the lists keep their room. Main thread only, like the world.
-class BorrowedPlan {
-public:
-    BorrowedPlan() {
-        if (!Spare().empty()) {
-            plan_ = std::move(Spare().back());
-            Spare().pop_back();
-        } else {
-            plan_ = std::make_unique<CopyPlan>();
-        }
+    void clear() {
+        map.clear();
+        pairs.clear();
     }
-    ~BorrowedPlan() {
-        plan_->map.clear();
-        plan_->pairs.clear();
-        Spare().push_back(std::move(plan_));
-    }
-    BorrowedPlan(const BorrowedPlan&) = delete;
-    BorrowedPlan& operator=(const BorrowedPlan&) = delete;
-    CopyPlan& operator*() { return *plan_; }
-
-private:
-    static std::vector<std::unique_ptr<CopyPlan>>& Spare() {
-        static std::vector<std::unique_ptr<CopyPlan>> spare;
-        return spare;
-    }
-    std::unique_ptr<CopyPlan> plan_;
 };
 
 GameObject* CloneTree(const GameObject& src, Transform* parent, World& world, CopyPlan& plan) {
@@ -172,7 +148,8 @@ GameObject* CloneTree(const GameObject& src, Transform* parent, World& world, Co
 }
 
 GameObject* CloneWithFields(const GameObject& original, Transform* parent, World& world) {
-    BorrowedPlan borrowed;
+    // Lent: a pool growing copies the same templates over and over, and the plan's lists keep their room.
+    Borrowed<CopyPlan> borrowed;
     CopyPlan& plan = *borrowed;
     GameObject* copy = CloneTree(original, parent, world, plan);
     std::sort(plan.map.begin(), plan.map.end());

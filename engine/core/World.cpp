@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "engine/core/Application.h"
+#include "engine/core/Borrowed.h"
 #include "engine/core/Log.h"
 #include "engine/core/RoutineScheduler.h"
 
@@ -41,34 +42,6 @@ void CollectTree(GameObject& go, std::vector<GameObject*>& out) {
 bool EntryLess(int order, uint64_t seq, int order2, uint64_t seq2) {
     return order != order2 ? order < order2 : seq < seq2;
 }
-
-// A list lent to one walk over a tree and taken back, emptied, after it. Walks nest when a callback
-// wakes or disables another tree, so each one borrows its own; a pool's steady churn then allocates
-// nothing here. Main thread only, like the world.
-template <class T>
-class Borrowed {
-public:
-    Borrowed() {
-        if (!Spare().empty()) {
-            list_ = std::move(Spare().back());
-            Spare().pop_back();
-        }
-    }
-    ~Borrowed() {
-        list_.clear();
-        Spare().push_back(std::move(list_));
-    }
-    Borrowed(const Borrowed&) = delete;
-    Borrowed& operator=(const Borrowed&) = delete;
-    std::vector<T>& operator*() { return list_; }
-
-private:
-    static std::vector<std::vector<T>>& Spare() {
-        static std::vector<std::vector<T>> spare;
-        return spare;
-    }
-    std::vector<T> list_;
-};
 }  // namespace
 
 World::World() {
@@ -144,11 +117,11 @@ void World::AttachComponent(GameObject& go, std::unique_ptr<Component> c, const 
 }
 
 void World::WakeTrees(std::span<GameObject* const> roots) {
-    Borrowed<GameObject*> objsList;
+    Borrowed<std::vector<GameObject*>> objsList;
     std::vector<GameObject*>& objs = *objsList;
     for (GameObject* r : roots)
         if (r) CollectTree(*r, objs);
-    Borrowed<Ref<Component>> batchList;
+    Borrowed<std::vector<Ref<Component>>> batchList;
     std::vector<Ref<Component>>& batch = *batchList;
     for (GameObject* go : objs) {
         if (!go->activeInHierarchy()) continue;
@@ -184,10 +157,10 @@ void World::OnActivated(GameObject& go) {
 
 void World::OnDeactivated(GameObject& go) {
     if (go.isTemplate_ || building()) return;
-    Borrowed<GameObject*> objsList;
+    Borrowed<std::vector<GameObject*>> objsList;
     std::vector<GameObject*>& objs = *objsList;
     CollectTree(go, objs);
-    Borrowed<Ref<Component>> batchList;
+    Borrowed<std::vector<Ref<Component>>> batchList;
     std::vector<Ref<Component>>& batch = *batchList;
     for (GameObject* o : objs)
         for (auto& c : o->components_) batch.push_back(c.get());
@@ -383,11 +356,11 @@ void World::DestroyNow(Component* c) {
 void World::DestroyNow(GameObject* go) {
     if (!go || go->destroyQueued_) return;
     Ref<GameObject> ref(go);
-    Borrowed<GameObject*> treeList;
+    Borrowed<std::vector<GameObject*>> treeList;
     std::vector<GameObject*>& tree = *treeList;
     CollectTree(*go, tree);
     for (GameObject* o : tree) o->destroyQueued_ = true;
-    Borrowed<Ref<Component>> compsList;
+    Borrowed<std::vector<Ref<Component>>> compsList;
     std::vector<Ref<Component>>& comps = *compsList;
     for (GameObject* o : tree)
         for (auto& c : o->components_)
