@@ -353,12 +353,11 @@ void Append(std::vector<unsigned char>& out, const T& value) {
     out.insert(out.end(), bytes, bytes + sizeof(T));
 }
 
-void AppendTriangle(std::vector<unsigned char>& out, const Soup& soup, int t) {
-    for (int k = 0; k < 3; ++k) {
-        const float* v = &soup.verts[soup.tris[static_cast<size_t>(t) * 3 + static_cast<size_t>(k)] * 3];
-        out.insert(out.end(), reinterpret_cast<const unsigned char*>(v),
-                   reinterpret_cast<const unsigned char*>(v + 3));
-    }
+// The position of the soup's vertex `i`.
+void AppendVertex(std::vector<unsigned char>& out, const Soup& soup, int i) {
+    const float* v = &soup.verts[i * 3];
+    out.insert(out.end(), reinterpret_cast<const unsigned char*>(v),
+               reinterpret_cast<const unsigned char*>(v + 3));
 }
 
 // Everything a tile's bake reads, as bytes: the settings, its bounds, the corners and areas of its
@@ -378,18 +377,14 @@ std::vector<unsigned char> BakeInputs(const Soup& soup, const NavMeshBuildSettin
         Append(out, cfg.bmax[k]);
     }
     Append(out, tris.size());
-    for (int i : tris) {
-        const float* v = &soup.verts[i * 3];
-        out.insert(out.end(), reinterpret_cast<const unsigned char*>(v),
-                   reinterpret_cast<const unsigned char*>(v + 3));
-    }
+    for (int i : tris) AppendVertex(out, soup, i);
     out.insert(out.end(), areas.begin(), areas.end());
     for (size_t i = 0; i < soup.solids.size(); ++i) {
         if (!Overlaps(&soup.solidBounds[i * 4], cfg.bmin, cfg.bmax)) continue;
         const NavMeshSolid& s = soup.solids[i];
         Append(out, s.triangleCount);
-        for (int t = s.firstTriangle; t < s.firstTriangle + s.triangleCount; ++t)
-            AppendTriangle(out, soup, t);
+        for (int k = s.firstTriangle * 3; k < (s.firstTriangle + s.triangleCount) * 3; ++k)
+            AppendVertex(out, soup, soup.tris[static_cast<size_t>(k)]);
     }
     return out;
 }
