@@ -159,10 +159,8 @@ void RectTransform::PlaceWithin(const Rect& parentRect) {
 }
 
 void RectTransform::ApplyChain() {
-    // A world-space canvas that nothing draws is laid out only when asked, as a whole: its layout
-    // groups too.
-    if (Canvas* root = rootCanvas(); root && root->renderMode == Canvas::RenderMode::WorldSpace &&
-                                     !UiService::Current().laysOutWorldCanvases())
+    // A canvas that nothing draws is laid out only when asked, as a whole: its layout groups too.
+    if (Canvas* root = rootCanvas(); root && !UiService::Current().laysOutEveryFrame())
         UiService::LayOutTree(root->transform());
     ApplyFromTop();
 }

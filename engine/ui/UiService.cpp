@@ -116,7 +116,7 @@ void UiService::LayOutTree(Transform& root) {
     if (root.gameObject().activeInHierarchy()) LayOut(root);
 }
 
-bool UiService::laysOutWorldCanvases() const {
+bool UiService::laysOutEveryFrame() const {
     RenderService* render = RenderService::CurrentOrNull();
     return render && render->hasWindow();
 }
@@ -124,10 +124,9 @@ bool UiService::laysOutWorldCanvases() const {
 void UiService::UpdateLayout() {
     // Root canvases lay out independently, so their drawing order does not matter here.
     std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
-    bool worldToo = laysOutWorldCanvases();
+    if (!laysOutEveryFrame()) return;
     for (auto& ref : canvases_) {
         Canvas* c = ref.get();
-        if (!worldToo && c->renderMode == Canvas::RenderMode::WorldSpace) continue;
         if (c->isActiveAndEnabled() && c->isRootCanvas()) LayOut(c->transform());
     }
 }

@@ -28,11 +28,11 @@ public:
     // Enabled root canvases, back to front: world-space ones, then screen overlays; within each, by
     // sortingOrder, then in hierarchy order. `pointerOnly` leaves out those that take no pointer.
     const std::vector<Canvas*>& RootCanvases(bool pointerOnly = false);
-    // Runs the layout groups and places every element of every enabled canvas (world-space ones only
-    // while something draws).
+    // Runs the layout groups and places every element of every enabled canvas, while something draws.
     void UpdateLayout();
-    // Whether world-space canvases are laid out every frame: only while there is a window to draw in.
-    bool laysOutWorldCanvases() const;
+    // Whether canvases are laid out every frame: only while there is a window to draw in. Without one a
+    // canvas is laid out when something asks for a rectangle in it.
+    bool laysOutEveryFrame() const;
     // Runs the layout groups and places every element under `root`, parents first.
     static void LayOutTree(Transform& root);
 
