@@ -1,7 +1,11 @@
 #include "engine/navigation/NavCrowd.h"
 
-#include <DetourCrowd.h>
+#include <DetourCommon.h>
+#include <DetourLocalBoundary.h>
 #include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+#include <DetourObstacleAvoidance.h>
+#include <DetourPathCorridor.h>
 
 #include <algorithm>
 #include <cassert>
@@ -22,65 +26,117 @@ constexpr float kHoldMargin = 0.1f;
 // Closer than this to its destination an agent counts as arrived and stops planning avoidance.
 constexpr float kArrived = 0.05f;
 
+// An agent looks again for its corners, neighbours and avoiding velocity once in this many steps, the
+// agents taking turns: at walking speed the picture changes little in a twentieth of a second, and those
+// three are nearly all of a step's cost.
+constexpr unsigned kRefreshEvery = 3;
+// The corners stay put while an agent walks for them (it looks again as it nears one, or when its path
+// changes), so they are found on every other refresh; a shortcut past the next corner, a raycast along
+// the path, on every fourth.
+constexpr unsigned kCornersEvery = 2;
+constexpr unsigned kShortcutEvery = 4;
+// A partial path (its end short of the destination) is planned again this often while the agent nears
+// its end, in case the way has opened. [s]
+constexpr float kReplanPartial = 1.0f;
+// Each step the agent that waited longest past this has its corridor shortened by a local search. [s]
+constexpr float kTopologyEvery = 0.5f;
+// Overlap resolution: passes per step, and how much of an overlap a pass removes.
+constexpr int kOverlapPasses = 4;
+constexpr float kOverlapResolve = 0.7f;
+
+constexpr int kMaxPath = 256;
+constexpr int kMaxCorners = 4;
+constexpr int kMaxNeighbours = 6;
+constexpr int kMaxWalls = 8;
+// Neighbours are bucketed in cells this wide [m]: about the minions' search range.
+constexpr float kGridCell = 2.0f;
+
 float PlacementDistance(const NavAgentParams& p) { return std::max(p.height, 2.0f * p.radius); }
 
-// The crowd's avoidance settings by quality, Low to High: velocity samples in rings of divisions,
-// refined `depth` times around the best.
+float SearchRange(const NavAgentParams& p) {
+    return p.avoidanceRange > 0 ? p.avoidanceRange : p.radius * 12.0f;
+}
+
+// The avoidance settings by quality, Low to High: velocity samples in rings of divisions, refined
+// `depth` times around the best.
 struct AvoidanceSamples {
     unsigned char divisions, rings, depth;
 };
 constexpr AvoidanceSamples kAvoidance[] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}, {7, 3, 3}};
 
-// Looking for a shortcut past the next corner is a raycast along the path; once in this many steps is
-// soon enough at walking speed, and the agents take turns.
-constexpr unsigned kShortcutEvery = 4;
-
-// An agent standing still plans no avoiding velocity: sampling costs the most of a crowd step and a
-// fighter holding its ground does not step aside; the moving ones steer round it.
-unsigned char UpdateFlags(const NavAgentParams& p, bool moving, bool shortcut) {
-    unsigned char flags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_TOPO;
-    if (shortcut) flags |= DT_CROWD_OPTIMIZE_VIS;
-    if (moving && p.avoidance != NavAvoidance::None) flags |= DT_CROWD_OBSTACLE_AVOIDANCE;
-    return flags;
+dtObstacleAvoidanceParams AvoidanceParams(NavAvoidance quality) {
+    const AvoidanceSamples& s = kAvoidance[static_cast<int>(quality) - 1];
+    dtObstacleAvoidanceParams p{};
+    p.velBias = 0.5f;
+    p.weightDesVel = 2.0f;
+    p.weightCurVel = 0.75f;
+    p.weightSide = 0.75f;
+    p.weightToi = 2.5f;
+    p.horizTime = 2.5f;
+    p.gridSize = 33;
+    p.adaptiveDivs = s.divisions;
+    p.adaptiveRings = s.rings;
+    p.adaptiveDepth = s.depth;
+    return p;
 }
 
-// The flags are set again before every step (see Update).
-dtCrowdAgentParams ToDetour(const NavAgentParams& p) {
-    dtCrowdAgentParams d{};
-    d.radius = p.radius;
-    d.height = p.height;
-    d.maxAcceleration = p.acceleration;
-    d.maxSpeed = p.maxSpeed;
-    d.collisionQueryRange = p.avoidanceRange > 0 ? p.avoidanceRange : p.radius * 12.0f;
-    d.pathOptimizationRange = p.radius * 30.0f;
-    d.separationWeight = p.separationWeight;
-    d.updateFlags = UpdateFlags(p, true, true);
-    d.obstacleAvoidanceType =
-        p.avoidance == NavAvoidance::None ? 0 : static_cast<unsigned char>(static_cast<int>(p.avoidance) - 1);
-    d.queryFilterType = 0;
-    d.userData = nullptr;
-    return d;
+const dtQueryFilter& Filter() {
+    static const dtQueryFilter filter;
+    return filter;
 }
 
 glm::vec3 V(const float* p) { return {p[0], p[1], p[2]}; }
 
-bool Pending(const dtCrowdAgent& a) {
-    return a.targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
-           a.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
-           a.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
-}
-
-int NextPowerOfTwo(int n) {
-    int p = 64;
-    while (p < n) p *= 2;
-    return p;
-}
+float Distance2D(glm::vec3 a, glm::vec3 b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
 
 }  // namespace
 
-NavCrowd::NavCrowd() = default;
+struct NavCrowd::Walker {
+    Walker() { corridor.init(kMaxPath); }
+    enum class Orders { None, Hold, Target };
+    enum class Path { None, Requested, Valid, Failed };
 
-NavCrowd::~NavCrowd() { dtFreeCrowd(crowd_); }
+    bool active = false;
+    NavAgentParams params;
+    Orders orders = Orders::None;
+    Path path = Path::None;
+    bool moving = false;
+    glm::vec3 target{0.0f};
+    dtPolyRef targetPolygon = 0;
+
+    dtPathCorridor corridor;
+    dtLocalBoundary walls;
+    bool wallsStale = true;
+    float corners[kMaxCorners * 3] = {};
+    unsigned char cornerFlags[kMaxCorners] = {};
+    dtPolyRef cornerPolygons[kMaxCorners] = {};
+    int cornerCount = 0;
+    int neighbours[kMaxNeighbours] = {};  // walker indices
+    int neighbourCount = 0;
+    int index = 0;  // in walkers_
+    bool refreshDue = true;
+    bool refreshed = false;  // this step
+    unsigned refreshes = 0;
+    float replanTime = 0.0f;
+    float topologyTime = 0.0f;
+
+    glm::vec3 position{0.0f};
+    glm::vec3 velocity{0.0f};
+    glm::vec3 desired{0.0f};  // steering's wish, before avoidance
+    glm::vec3 planned{0.0f};  // after avoidance
+    glm::vec3 avoided{0.0f};  // the last avoidance answer, kept between refreshes
+    bool hasAvoided = false;
+    glm::vec3 push{0.0f};  // overlap resolution of the current pass
+};
+
+NavCrowd::NavCrowd() {
+    avoidance_ = dtAllocObstacleAvoidanceQuery();
+    const bool ok = avoidance_ && avoidance_->init(kMaxNeighbours, kMaxWalls);
+    assert(ok && "avoidance query init failed");
+    (void)ok;
+}
+
+NavCrowd::~NavCrowd() { dtFreeObstacleAvoidanceQuery(avoidance_); }
 
 NavCrowd::Slot* NavCrowd::Find(NavAgentHandle agent) { return slots_.Find(agent); }
 
@@ -92,62 +148,46 @@ void NavCrowd::SetNavMesh(std::shared_ptr<const NavMeshData> mesh) {
     DetachAll();
     mesh_ = std::move(mesh);
     query_ = mesh_ ? std::make_unique<NavMeshQuery>(mesh_) : nullptr;
-    RebuildCrowd(capacity_, maxRadius_);
-}
-
-void NavCrowd::DetachAll() {
-    slots_.ForEach([&](NavAgentHandle, Slot& s) {
-        if (s.crowdIndex < 0) return;
-        const dtCrowdAgent* a = crowd_->getAgent(s.crowdIndex);
-        s.position = V(a->npos);
-        s.velocity = V(a->vel);
-        s.crowdIndex = -1;
-    });
-    dtFreeCrowd(crowd_);
-    crowd_ = nullptr;
-}
-
-void NavCrowd::RebuildCrowd(int capacity, float maxRadius) {
-    DetachAll();
-    capacity_ = capacity;
-    maxRadius_ = maxRadius;
-    if (!mesh_) return;
-    crowd_ = dtAllocCrowd();
-    const bool ok = crowd_ && crowd_->init(capacity_, maxRadius_, mesh_->detour());
-    assert(ok && "dtCrowd init failed");
-    if (!ok) {
-        dtFreeCrowd(crowd_);
-        crowd_ = nullptr;
-        return;
-    }
-    for (int i = 0; i < static_cast<int>(std::size(kAvoidance)); ++i) {
-        dtObstacleAvoidanceParams avoid = *crowd_->getObstacleAvoidanceParams(i);
-        avoid.velBias = 0.5f;
-        avoid.adaptiveDivs = kAvoidance[i].divisions;
-        avoid.adaptiveRings = kAvoidance[i].rings;
-        avoid.adaptiveDepth = kAvoidance[i].depth;
-        crowd_->setObstacleAvoidanceParams(i, &avoid);
-    }
     slots_.ForEach([&](NavAgentHandle, Slot& s) { Place(s); });
 }
 
+void NavCrowd::DetachAll() {
+    slots_.ForEach([&](NavAgentHandle, Slot& s) { Unplace(s); });
+}
+
 void NavCrowd::TilesReplaced() {
-    if (!crowd_ || !mesh_) return;
+    if (!query_) return;
     query_->ForgetSamples();
+    const dtNavMesh& nav = *mesh_->detour();
     slots_.ForEach([&](NavAgentHandle, Slot& s) {
-        if (s.crowdIndex < 0) {
+        if (s.walker < 0) {
             Place(s);
             return;
         }
-        if (!s.hasTarget || mesh_->detour()->isValidPolyRef(static_cast<dtPolyRef>(s.targetPolygon))) return;
-        NavSample goal;
-        if (SampleTarget(s.target, goal)) {
-            s.meshTarget = goal.position;
-            s.targetPolygon = goal.polygon;
-        } else {
-            s.hasTarget = false;
+        Walker& w = *walkers_[s.walker];
+        w.wallsStale = true;
+        w.refreshDue = true;
+        if (!nav.isValidPolyRef(w.corridor.getFirstPoly())) {
+            // The ground under it was baked again: stand it on the nearest new polygon.
+            s.position = w.position;
+            s.velocity = w.velocity;
+            Unplace(s);
+            Place(s);
+            return;
         }
-        ApplyOrders(s);
+        if (s.hasTarget && !nav.isValidPolyRef(static_cast<dtPolyRef>(s.targetPolygon))) {
+            NavSample goal;
+            if (SampleTarget(s.target, goal)) {
+                s.meshTarget = goal.position;
+                s.targetPolygon = goal.polygon;
+            } else {
+                s.hasTarget = false;
+            }
+            ApplyOrders(s);
+            return;
+        }
+        if (w.orders == Walker::Orders::Target && !w.corridor.isValid(kMaxPath, query_->detour(), &Filter()))
+            w.path = Walker::Path::Requested;
     });
 }
 
@@ -159,19 +199,36 @@ bool NavCrowd::SampleTarget(glm::vec3 target, NavSample& out) const {
 }
 
 void NavCrowd::Place(Slot& slot) {
-    slot.crowdIndex = -1;
+    slot.walker = -1;
     NavSample at;
-    if (!crowd_ || !query_->SamplePosition(slot.position, PlacementDistance(slot.params), kAllAreas, at))
+    if (!query_ || !query_->SamplePosition(slot.position, PlacementDistance(slot.params), kAllAreas, at))
         return;
-    const dtCrowdAgentParams params = ToDetour(slot.params);
-    const int index = crowd_->addAgent(&at.position.x, &params);
-    if (index < 0) return;
-    slot.crowdIndex = index;
+    if (freeWalkers_.empty()) {
+        freeWalkers_.push_back(static_cast<int>(walkers_.size()));
+        walkers_.push_back(std::make_unique<Walker>());
+        walkers_.back()->index = freeWalkers_.back();
+    }
+    slot.walker = freeWalkers_.back();
+    freeWalkers_.pop_back();
+    Walker& w = *walkers_[slot.walker];
+    w.active = true;
+    w.params = slot.params;
+    w.orders = Walker::Orders::None;
+    w.path = Walker::Path::None;
+    w.corridor.reset(static_cast<dtPolyRef>(at.polygon), &at.position.x);
+    w.walls.reset();
+    w.wallsStale = true;
+    w.cornerCount = 0;
+    w.neighbourCount = 0;
+    w.refreshDue = true;
+    w.refreshes = 0;
+    w.replanTime = 0;
+    w.topologyTime = 0;
+    w.position = at.position;
+    w.velocity = slot.velocity;
+    w.desired = w.planned = w.avoided = glm::vec3(0.0f);
+    w.hasAvoided = false;
     slot.position = at.position;
-    dtCrowdAgent* a = crowd_->getEditableAgent(index);
-    a->vel[0] = slot.velocity.x;
-    a->vel[1] = slot.velocity.y;
-    a->vel[2] = slot.velocity.z;
     if (slot.hasTarget) {
         NavSample goal;
         if (SampleTarget(slot.target, goal)) {
@@ -185,12 +242,13 @@ void NavCrowd::Place(Slot& slot) {
 }
 
 void NavCrowd::Unplace(Slot& slot) {
-    if (slot.crowdIndex < 0) return;
-    const dtCrowdAgent* a = crowd_->getAgent(slot.crowdIndex);
-    slot.position = V(a->npos);
-    slot.velocity = V(a->vel);
-    crowd_->removeAgent(slot.crowdIndex);
-    slot.crowdIndex = -1;
+    if (slot.walker < 0) return;
+    Walker& w = *walkers_[slot.walker];
+    slot.position = w.position;
+    slot.velocity = w.velocity;
+    w.active = false;
+    freeWalkers_.push_back(slot.walker);
+    slot.walker = -1;
 }
 
 bool NavCrowd::Moving(const Slot& slot) {
@@ -198,15 +256,24 @@ bool NavCrowd::Moving(const Slot& slot) {
 }
 
 void NavCrowd::ApplyOrders(Slot& slot) {
-    if (slot.crowdIndex < 0) return;
+    if (slot.walker < 0) return;
+    Walker& w = *walkers_[slot.walker];
+    w.refreshDue = true;
     if (!slot.hasTarget) {
-        crowd_->resetMoveTarget(slot.crowdIndex);
+        w.orders = Walker::Orders::None;
+        w.path = Walker::Path::None;
+        w.cornerCount = 0;
+        w.corridor.reset(w.corridor.getFirstPoly(), &w.position.x);
     } else if (slot.stopped || slot.holding) {
-        const float zero[3] = {0, 0, 0};
-        crowd_->requestMoveVelocity(slot.crowdIndex, zero);
+        w.orders = Walker::Orders::Hold;
+        w.path = Walker::Path::None;
+        w.cornerCount = 0;
+        w.corridor.reset(w.corridor.getFirstPoly(), &w.position.x);
     } else {
-        crowd_->requestMoveTarget(slot.crowdIndex, static_cast<dtPolyRef>(slot.targetPolygon),
-                                  &slot.meshTarget.x);
+        w.orders = Walker::Orders::Target;
+        w.path = Walker::Path::Requested;
+        w.target = slot.meshTarget;
+        w.targetPolygon = static_cast<dtPolyRef>(slot.targetPolygon);
     }
 }
 
@@ -215,18 +282,14 @@ NavAgentHandle NavCrowd::AddAgent(glm::vec3 position, const NavAgentParams& para
     added.params = params;
     added.position = position;
     const NavAgentHandle agent = slots_.Add(added);
-    const int live = agentCount();
-    if (live > capacity_ || params.radius > maxRadius_)
-        RebuildCrowd(NextPowerOfTwo(live), std::max(maxRadius_, params.radius));
-    else
-        Place(*Find(agent));
+    Place(*Find(agent));
     return agent;
 }
 
 bool NavCrowd::RemoveAgent(NavAgentHandle agent) {
     Slot* s = Find(agent);
     if (!s) return false;
-    if (s->crowdIndex >= 0) crowd_->removeAgent(s->crowdIndex);
+    Unplace(*s);
     slots_.Remove(agent);
     return true;
 }
@@ -235,13 +298,9 @@ void NavCrowd::SetParams(NavAgentHandle agent, const NavAgentParams& params) {
     Slot* s = Find(agent);
     if (!s) return;
     s->params = params;
-    if (params.radius > maxRadius_) {
-        RebuildCrowd(capacity_, params.radius);
-        return;
-    }
-    if (s->crowdIndex >= 0) {
-        const dtCrowdAgentParams p = ToDetour(params);
-        crowd_->updateAgentParameters(s->crowdIndex, &p);
+    if (s->walker >= 0) {
+        walkers_[s->walker]->params = params;
+        walkers_[s->walker]->wallsStale = true;
     }
 }
 
@@ -252,7 +311,7 @@ const NavAgentParams* NavCrowd::Params(NavAgentHandle agent) const {
 
 bool NavCrowd::SetDestination(NavAgentHandle agent, glm::vec3 target) {
     Slot* s = Find(agent);
-    if (!s || s->crowdIndex < 0) return false;
+    if (!s || s->walker < 0) return false;
     NavSample goal;
     if (!SampleTarget(target, goal)) return false;
     s->hasTarget = true;
@@ -290,8 +349,8 @@ bool NavCrowd::Warp(NavAgentHandle agent, glm::vec3 position) {
     Slot* s = Find(agent);
     if (!s) return false;
     NavSample at;
-    if (!crowd_ || !query_->SamplePosition(position, PlacementDistance(s->params), kAllAreas, at)) {
-        if (s->crowdIndex < 0) s->position = position;
+    if (!query_ || !query_->SamplePosition(position, PlacementDistance(s->params), kAllAreas, at)) {
+        if (s->walker < 0) s->position = position;
         return false;
     }
     Unplace(*s);
@@ -300,24 +359,24 @@ bool NavCrowd::Warp(NavAgentHandle agent, glm::vec3 position) {
     s->holding = false;
     s->arrived = false;
     Place(*s);
-    return s->crowdIndex >= 0;
+    return s->walker >= 0;
 }
 
 bool NavCrowd::IsOnNavMesh(NavAgentHandle agent) const {
     const Slot* s = Find(agent);
-    return s && s->crowdIndex >= 0;
+    return s && s->walker >= 0;
 }
 
 glm::vec3 NavCrowd::Position(NavAgentHandle agent) const {
     const Slot* s = Find(agent);
     if (!s) return glm::vec3(0.0f);
-    return s->crowdIndex >= 0 ? V(crowd_->getAgent(s->crowdIndex)->npos) : s->position;
+    return s->walker >= 0 ? walkers_[s->walker]->position : s->position;
 }
 
 glm::vec3 NavCrowd::Velocity(NavAgentHandle agent) const {
     const Slot* s = Find(agent);
-    if (!s || s->crowdIndex < 0) return glm::vec3(0.0f);
-    return V(crowd_->getAgent(s->crowdIndex)->vel);
+    if (!s || s->walker < 0) return glm::vec3(0.0f);
+    return walkers_[s->walker]->velocity;
 }
 
 glm::vec3 NavCrowd::Destination(NavAgentHandle agent) const {
@@ -328,58 +387,282 @@ glm::vec3 NavCrowd::Destination(NavAgentHandle agent) const {
 
 bool NavCrowd::PathPending(NavAgentHandle agent) const {
     const Slot* s = Find(agent);
-    return s && s->crowdIndex >= 0 && s->hasTarget && Pending(*crowd_->getAgent(s->crowdIndex));
+    return s && s->walker >= 0 && s->hasTarget && walkers_[s->walker]->path == Walker::Path::Requested;
 }
 
 bool NavCrowd::HasPath(NavAgentHandle agent) const {
     const Slot* s = Find(agent);
-    if (!s || s->crowdIndex < 0 || !s->hasTarget) return false;
-    const dtCrowdAgent& a = *crowd_->getAgent(s->crowdIndex);
-    return !Pending(a) && a.targetState != DT_CROWDAGENT_TARGET_FAILED;
+    if (!s || s->walker < 0 || !s->hasTarget) return false;
+    const Walker::Path path = walkers_[s->walker]->path;
+    return path != Walker::Path::Requested && path != Walker::Path::Failed;
 }
 
 float NavCrowd::CornerDistance(const Slot& slot) const {
-    const dtCrowdAgent& a = *crowd_->getAgent(slot.crowdIndex);
-    if (Pending(a)) return std::numeric_limits<float>::infinity();
-    const glm::vec3 pos = V(a.npos);
-    if (a.targetState != DT_CROWDAGENT_TARGET_VALID || a.ncorners == 0)
-        return glm::distance(pos, slot.meshTarget);
+    const Walker& w = *walkers_[slot.walker];
+    if (w.path == Walker::Path::Requested) return std::numeric_limits<float>::infinity();
+    if (w.path != Walker::Path::Valid || w.cornerCount == 0)
+        return glm::distance(w.position, slot.meshTarget);
     float d = 0.0f;
-    glm::vec3 from = pos;
-    for (int i = 0; i < a.ncorners; ++i) {
-        const glm::vec3 corner = V(&a.cornerVerts[i * 3]);
+    glm::vec3 from = w.position;
+    for (int i = 0; i < w.cornerCount; ++i) {
+        const glm::vec3 corner = V(&w.corners[i * 3]);
         d += glm::distance(from, corner);
         from = corner;
     }
-    if (!(a.cornerFlags[a.ncorners - 1] & DT_STRAIGHTPATH_END))
-        d += glm::distance(from, V(a.corridor.getTarget()));
+    if (!(w.cornerFlags[w.cornerCount - 1] & DT_STRAIGHTPATH_END))
+        d += glm::distance(from, V(w.corridor.getTarget()));
     return d;
 }
 
 float NavCrowd::RemainingDistance(NavAgentHandle agent) const {
     const Slot* s = Find(agent);
     if (!s || !s->hasTarget) return 0.0f;
-    if (s->crowdIndex < 0) return std::numeric_limits<float>::infinity();
+    if (s->walker < 0) return std::numeric_limits<float>::infinity();
     return CornerDistance(*s);
 }
 
+void NavCrowd::Plan(Walker& w) {
+    dtNavMeshQuery& nav = *query_->detour();
+    dtPolyRef path[kMaxPath];
+    int count = 0;
+    const dtPolyRef start = w.corridor.getFirstPoly();
+    w.path = Walker::Path::Failed;
+    w.cornerCount = 0;
+    w.replanTime = 0;
+    w.refreshDue = true;
+    if (dtStatusFailed(nav.findPath(start, w.targetPolygon, &w.position.x, &w.target.x, &Filter(), path,
+                                    &count, kMaxPath)) ||
+        count == 0) {
+        w.corridor.reset(start, &w.position.x);
+        return;
+    }
+    glm::vec3 end = w.target;
+    // Short of the destination (walled off, or a path longer than the corridor holds): walk to the
+    // nearest point of the last polygon reached.
+    if (path[count - 1] != w.targetPolygon)
+        nav.closestPointOnPoly(path[count - 1], &w.target.x, &end.x, nullptr);
+    w.corridor.setCorridor(&end.x, path, count);
+    w.path = Walker::Path::Valid;
+}
+
+void NavCrowd::OptimizeOneTopology(float dt) {
+    Walker* longest = nullptr;
+    for (Walker* w : active_) {
+        if (w->orders != Walker::Orders::Target || w->path != Walker::Path::Valid) continue;
+        w->topologyTime += dt;
+        if (w->topologyTime >= kTopologyEvery && (!longest || w->topologyTime > longest->topologyTime))
+            longest = w;
+    }
+    if (!longest) return;
+    longest->corridor.optimizePathTopology(query_->detour(), &Filter());
+    longest->topologyTime = 0;
+    longest->refreshDue = true;
+}
+
+void NavCrowd::Refresh(Walker& w, int self, bool forced) {
+    const float range = SearchRange(w.params);
+    int found[kMaxNeighbours];
+    w.neighbourCount = grid_.Nearest({w.position.x, w.position.z}, range, self, found);
+    for (int i = 0; i < w.neighbourCount; ++i) w.neighbours[i] = active_[found[i]]->index;
+
+    dtNavMeshQuery* nav = query_->detour();
+    // The walls nearby, found again once it has moved a quarter of its range from where they were.
+    if (w.wallsStale ||
+        dtVdist2DSqr(&w.position.x, w.walls.getCenter()) > (range * 0.25f) * (range * 0.25f)) {
+        w.walls.update(w.corridor.getFirstPoly(), &w.position.x, range, nav, &Filter());
+        w.wallsStale = false;
+    }
+
+    if (w.orders == Walker::Orders::Target && w.path == Walker::Path::Valid &&
+        (forced || w.refreshes % kCornersEvery == 0)) {
+        if (w.refreshes % kShortcutEvery == 0 && w.cornerCount > 0) {
+            const float* next = &w.corners[std::min(1, w.cornerCount - 1) * 3];
+            w.corridor.optimizePathVisibility(next, w.params.radius * 30.0f, nav, &Filter());
+        }
+        w.cornerCount =
+            w.corridor.findCorners(w.corners, w.cornerFlags, w.cornerPolygons, kMaxCorners, nav, &Filter());
+    }
+    ++w.refreshes;
+    w.refreshDue = false;
+}
+
+// Towards the next corner, turning early for the one after; slowing within two radii of the end.
+void NavCrowd::Steer(Walker& w) const {
+    w.desired = glm::vec3(0.0f);
+    if (w.orders != Walker::Orders::Target || w.path != Walker::Path::Valid || w.cornerCount == 0) return;
+    const glm::vec3 first = V(&w.corners[0]);
+    const glm::vec3 second = V(&w.corners[std::min(1, w.cornerCount - 1) * 3]);
+    glm::vec3 toFirst = first - w.position, toSecond = second - w.position;
+    toFirst.y = toSecond.y = 0;
+    const float firstDistance = glm::length(toFirst), secondDistance = glm::length(toSecond);
+    if (secondDistance > 0.001f) toSecond /= secondDistance;
+    glm::vec3 dir = toFirst - toSecond * (firstDistance * 0.5f);
+    dir.y = 0;
+    const float dirLength = glm::length(dir);
+    if (dirLength > 1e-6f) dir /= dirLength;
+    const float slowDown = w.params.radius * 2.0f;
+    float scale = 1.0f;
+    if (w.cornerFlags[w.cornerCount - 1] & DT_STRAIGHTPATH_END)
+        scale = std::min(Distance2D(w.position, V(&w.corners[(w.cornerCount - 1) * 3])), slowDown) / slowDown;
+    w.desired = dir * (w.params.maxSpeed * scale);
+}
+
+void NavCrowd::Avoid(Walker& w, bool due) {
+    // Keep clear of neighbours, harder the closer they are.
+    if (w.params.separationWeight > 0 && w.neighbourCount > 0) {
+        const float range = SearchRange(w.params);
+        glm::vec3 away(0.0f);
+        float weights = 0;
+        for (int i = 0; i < w.neighbourCount; ++i) {
+            const Walker& other = *walkers_[w.neighbours[i]];
+            if (!other.active) continue;
+            glm::vec3 diff = w.position - other.position;
+            diff.y = 0;
+            const float distSqr = glm::dot(diff, diff);
+            if (distSqr < 1e-5f || distSqr > range * range) continue;
+            const float dist = std::sqrt(distSqr);
+            const float k = dist / range;
+            away += diff * (w.params.separationWeight * (1.0f - k * k) / dist);
+            weights += 1.0f;
+        }
+        if (weights > 0) {
+            w.desired += away / weights;
+            const float speed = glm::length(w.desired);
+            if (speed > w.params.maxSpeed) w.desired *= w.params.maxSpeed / speed;
+        }
+    }
+    w.planned = w.desired;
+    if (!w.moving || w.params.avoidance == NavAvoidance::None) {
+        w.hasAvoided = false;
+        return;
+    }
+    if (!due && w.hasAvoided) {
+        // Between refreshes the last answer stands, never faster than steering now wants.
+        const float want = glm::length(w.desired), kept = glm::length(w.avoided);
+        w.planned = kept > want && kept > 0 ? w.avoided * (want / kept) : w.avoided;
+        return;
+    }
+    avoidance_->reset();
+    for (int i = 0; i < w.neighbourCount; ++i) {
+        const Walker& other = *walkers_[w.neighbours[i]];
+        if (other.active)
+            avoidance_->addCircle(&other.position.x, other.params.radius, &other.velocity.x,
+                                  &other.desired.x);
+    }
+    for (int i = 0; i < w.walls.getSegmentCount(); ++i) {
+        const float* wall = w.walls.getSegment(i);
+        // Only walls it faces.
+        if (dtTriArea2D(&w.position.x, wall, wall + 3) < 0.0f) continue;
+        avoidance_->addSegment(wall, wall + 3);
+    }
+    const dtObstacleAvoidanceParams params = AvoidanceParams(w.params.avoidance);
+    avoidance_->sampleVelocityAdaptive(&w.position.x, w.params.radius, w.params.maxSpeed, &w.velocity.x,
+                                       &w.desired.x, &w.planned.x, &params);
+    w.avoided = w.planned;
+    w.hasAvoided = true;
+}
+
+void NavCrowd::Integrate(Walker& w, float dt) {
+    glm::vec3 change = w.planned - w.velocity;
+    const float size = glm::length(change), most = w.params.acceleration * dt;
+    if (size > most) change *= most / size;
+    w.velocity += change;
+    if (glm::length(w.velocity) > 1e-4f)
+        w.position += w.velocity * dt;
+    else
+        w.velocity = glm::vec3(0.0f);
+}
+
+void NavCrowd::ResolveOverlaps() {
+    for (int pass = 0; pass < kOverlapPasses; ++pass) {
+        for (Walker* w : active_) {
+            w->push = glm::vec3(0.0f);
+            float weights = 0;
+            for (int i = 0; i < w->neighbourCount; ++i) {
+                const Walker& other = *walkers_[w->neighbours[i]];
+                if (!other.active) continue;
+                glm::vec3 diff = w->position - other.position;
+                diff.y = 0;
+                const float reach = w->params.radius + other.params.radius;
+                const float distSqr = glm::dot(diff, diff);
+                if (distSqr > reach * reach) continue;
+                const float dist = std::sqrt(distSqr);
+                float push;
+                if (dist < 1e-4f) {
+                    // On top of each other: step sideways, the two to opposite sides.
+                    diff = w->index > other.index ? glm::vec3(-w->desired.z, 0, w->desired.x)
+                                                  : glm::vec3(w->desired.z, 0, -w->desired.x);
+                    push = 0.01f;
+                } else {
+                    push = (reach - dist) * 0.5f * kOverlapResolve / dist;
+                }
+                w->push += diff * push;
+                weights += 1.0f;
+            }
+            if (weights > 0) w->push /= weights;
+        }
+        for (Walker* w : active_) w->position += w->push;
+    }
+}
+
+void NavCrowd::MoveAlongSurface(Walker& w, float dt) {
+    // Standing still (a fighter holding its ground) it stays where the mesh has it.
+    if (w.position != V(w.corridor.getPos())) {
+        w.corridor.movePosition(&w.position.x, query_->detour(), &Filter());
+        w.position = V(w.corridor.getPos());
+    }
+    if (w.orders != Walker::Orders::Target) w.corridor.reset(w.corridor.getFirstPoly(), &w.position.x);
+    // About to pass its next corner: look again next step rather than steer back for it.
+    if (w.orders == Walker::Orders::Target && w.cornerCount > 0 &&
+        !(w.cornerFlags[0] & DT_STRAIGHTPATH_END)) {
+        const float soon = glm::length(w.velocity) * dt * (kRefreshEvery + 1) + w.params.radius * 0.5f;
+        if (Distance2D(w.position, V(&w.corners[0])) < soon) w.refreshDue = true;
+    }
+}
+
 void NavCrowd::Update(float dt) {
-    if (!(dt > 0) || !crowd_) return;
+    if (!(dt > 0) || !query_) return;
     ++steps_;
+    active_.clear();
     slots_.ForEach([&](NavAgentHandle, Slot& s) {
-        if (s.crowdIndex < 0) return;
-        const bool shortcut = (steps_ + static_cast<unsigned>(s.crowdIndex)) % kShortcutEvery == 0;
-        crowd_->getEditableAgent(s.crowdIndex)->params.updateFlags =
-            UpdateFlags(s.params, Moving(s), shortcut);
+        if (s.walker < 0) return;
+        Walker& w = *walkers_[s.walker];
+        w.moving = Moving(s);
+        active_.push_back(&w);
     });
-    crowd_->update(dt, nullptr);
+
+    for (Walker* w : active_) {
+        if (w->orders != Walker::Orders::Target) continue;
+        if (w->path == Walker::Path::Valid && w->corridor.getLastPoly() != w->targetPolygon) {
+            w->replanTime += dt;
+            if (w->replanTime >= kReplanPartial && w->corridor.getPathCount() < 10)
+                w->path = Walker::Path::Requested;
+        }
+        if (w->path == Walker::Path::Requested) Plan(*w);
+    }
+    OptimizeOneTopology(dt);
+
+    ground_.clear();
+    for (Walker* w : active_) ground_.push_back({w->position.x, w->position.z});
+    grid_.Build(ground_, kGridCell);
+    for (int i = 0; i < static_cast<int>(active_.size()); ++i) {
+        Walker& w = *active_[i];
+        w.refreshed = w.refreshDue || (steps_ + static_cast<unsigned>(w.index)) % kRefreshEvery == 0;
+        if (w.refreshed) Refresh(w, i, w.refreshDue);
+    }
+    for (Walker* w : active_) Steer(*w);
+    for (Walker* w : active_) Avoid(*w, w->refreshed);
+    for (Walker* w : active_) Integrate(*w, dt);
+    ResolveOverlaps();
+    for (Walker* w : active_) MoveAlongSurface(*w, dt);
+
     slots_.ForEach([&](NavAgentHandle, Slot& s) {
-        if (s.crowdIndex < 0 || !s.hasTarget || s.stopped) return;
+        if (s.walker < 0 || !s.hasTarget || s.stopped) return;
         const float remaining = CornerDistance(s);
         s.arrived = remaining <= kArrived;
         if (s.params.stoppingDistance > 0) {
             // Brake early enough to come to rest at the stopping distance rather than inside it.
-            const float speed = glm::length(V(crowd_->getAgent(s.crowdIndex)->vel));
+            const float speed = glm::length(walkers_[s.walker]->velocity);
             const float braking =
                 s.params.acceleration > 0 ? speed * speed / (2.0f * s.params.acceleration) : 0.0f;
             const float stopAt = s.params.stoppingDistance + braking;

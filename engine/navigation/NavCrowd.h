@@ -8,8 +8,9 @@
 #include "engine/core/SlotTable.h"
 #include "engine/navigation/NavMeshData.h"
 #include "engine/navigation/NavMeshQuery.h"
+#include "engine/navigation/NeighbourGrid.h"
 
-class dtCrowd;
+class dtObstacleAvoidanceQuery;
 
 namespace engine::internal {
 
@@ -36,9 +37,12 @@ struct NavAgentParams {
     bool operator==(const NavAgentParams&) const = default;
 };
 
-// Agents on a DetourCrowd. Agents live on even without a mesh (off the mesh, standing still) and are
-// placed again whenever a mesh is set, keeping their destinations: a rebake does not interrupt them.
-// Calls with a stale handle do nothing and return false / zero.
+// Agents walking a Detour mesh: each follows a path corridor, steers for its next corners, keeps clear of
+// its neighbours and walls and resolves overlaps. The costly parts of a step (finding the corners, the
+// neighbours and an avoiding velocity) are done for each agent every few steps in turn, and at once when
+// its orders change or it nears a corner; the rest every step. Agents live on even without a mesh (off
+// the mesh, standing still) and are placed again whenever a mesh is set, keeping their destinations: a
+// rebake does not interrupt them. Calls with a stale handle do nothing and return false / zero.
 class NavCrowd {
 public:
     NavCrowd();
@@ -89,15 +93,16 @@ public:
     void Update(float dt);
 
 private:
+    struct Walker;
     struct Slot {
-        int crowdIndex = -1;  // -1: off the mesh
+        int walker = -1;  // -1: off the mesh
         NavAgentParams params;
         glm::vec3 position{0.0f};
         bool hasTarget = false;
         glm::vec3 target{0.0f};      // as asked
         glm::vec3 meshTarget{0.0f};  // its nearest mesh point
         std::uint64_t targetPolygon = 0;
-        glm::vec3 velocity{0.0f};  // carried over when the crowd is rebuilt
+        glm::vec3 velocity{0.0f};  // carried over when the mesh is replaced
         bool stopped = false;
         bool holding = false;  // within stoppingDistance, braking
         bool arrived = false;  // at the destination
@@ -106,7 +111,6 @@ private:
     Slot* Find(NavAgentHandle agent);
     const Slot* Find(NavAgentHandle agent) const;
     void DetachAll();
-    void RebuildCrowd(int capacity, float maxRadius);
     void Place(Slot& slot);
     void Unplace(Slot& slot);
     bool SampleTarget(glm::vec3 target, NavSample& out) const;
@@ -114,12 +118,25 @@ private:
     static bool Moving(const Slot& slot);
     float CornerDistance(const Slot& slot) const;
 
+    // The step's parts, in order.
+    void Plan(Walker& w);
+    void OptimizeOneTopology(float dt);
+    void Refresh(Walker& w, int self, bool forced);
+    void Steer(Walker& w) const;
+    void Avoid(Walker& w, bool due);
+    static void Integrate(Walker& w, float dt);
+    void ResolveOverlaps();
+    void MoveAlongSurface(Walker& w, float dt);
+
     std::shared_ptr<const NavMeshData> mesh_;
     std::unique_ptr<NavMeshQuery> query_;
-    dtCrowd* crowd_ = nullptr;
-    int capacity_ = 64;
+    dtObstacleAvoidanceQuery* avoidance_ = nullptr;
+    std::vector<std::unique_ptr<Walker>> walkers_;  // kept for reuse once their agents leave
+    std::vector<int> freeWalkers_;
+    std::vector<Walker*> active_;  // this step's, in slot order
+    std::vector<glm::vec2> ground_;
+    NeighbourGrid grid_;
     unsigned steps_ = 0;
-    float maxRadius_ = 1.0f;
     SlotTable<Slot, NavAgentSlot> slots_;
 };
 
