@@ -13,12 +13,13 @@
 namespace engine::internal {
 namespace {
 
-// A third of a pixel off the true outline hardly moves an edge pixel: twelve sides do up to 10 pixels
-// of radius, ten up to 7. Six sides would do below 2.5 pixels, but thin shapes such as swords then
-// lose whole pixels, so that detail is kept for shadows, whose edges the filter spreads over two texels
-// or more anyway.
-constexpr float kOutlineErrorPixels = 0.35f;
-constexpr float kShadowOutlineErrorPixels = 1.0f;
+// Three quarters of a pixel off the true outline does not show at the phone's resolution (side by side
+// with a third of a pixel, the pictures differ only in edge pixels) and takes a third of the late match's
+// triangles off the software renderer: twelve sides do up to 22 pixels of radius, ten up to 15. Six sides
+// would do below 5.6 pixels, but thin shapes such as swords then lose whole pixels, so that detail is kept
+// for shadows, whose edges the filter spreads over two texels or more anyway: two texels off there.
+constexpr float kOutlineErrorPixels = 0.75f;
+constexpr float kShadowOutlineErrorPixels = 2.0f;
 // A shadowed receiver over this share of the screen is drawn in parts, looking the shadow map up only
 // where a shadow may fall: the ground, mostly.
 constexpr float kWideShare = 0.25f;

@@ -167,8 +167,8 @@ TEST_F(Batching, PicksShadedVariantsOnlyWhenSomethingCasts) {
 }
 
 TEST_F(Batching, GivesRoundShapesFewerSidesWhenTheyAreSmallOnScreen) {
-    Add(MeshKind::Sphere, {0, 0, 5}, 1.0f);    // about 80 pixels across
-    Add(MeshKind::Sphere, {0, 0, 45}, 1.0f);   // about 18 pixels across
+    Add(MeshKind::Sphere, {0, 0, 5}, 1.0f);    // about 83 pixels of radius
+    Add(MeshKind::Sphere, {0, 0, 22}, 1.0f);   // about 19
     Add(MeshKind::Sphere, {0, 0, 200}, 0.5f);  // about a pixel
     Add(MeshKind::Box, {1, 0, 200}, 0.5f);     // boxes have one detail only
     Batch();
