@@ -57,8 +57,8 @@ int NeighbourGrid::Nearest(glm::vec2 at, float range, int self, std::span<int> o
         out[slot] = i;
         if (count < most) ++count;
     };
-    const long long cellsInRange =
-        (static_cast<long long>(hi.first) - lo.first + 1) * (static_cast<long long>(hi.second) - lo.second + 1);
+    const long long cellsInRange = (static_cast<long long>(hi.first) - lo.first + 1) *
+                                   (static_cast<long long>(hi.second) - lo.second + 1);
     if (cellsInRange > static_cast<long long>(mask_) + 1) {
         // A range wider than the grid: every point is a candidate anyway.
         for (int i = 0; i < static_cast<int>(points_.size()); ++i) consider(i);
