@@ -104,8 +104,10 @@ std::array<Plane, 6> FacePlanes(const std::array<glm::vec3, 8>& corners) {
     return planes;
 }
 
-// A little finer than a pixel: the filter spreads an edge over about two texels.
-constexpr float kTexelsPerPixel = 0.9f;
+// A texel of a pixel and a half on the nearest receiver, where pixels are smallest: the filter spreads an
+// edge over about two texels, so side by side with texels finer than a pixel only edge pixels differ,
+// and the software renderer fills two fifths fewer texels.
+constexpr float kTexelsPerPixel = 1.5f;
 
 // Eighth-octave steps: a texel size that drifts a little as things move keeps its value, so the map
 // does not shimmer.

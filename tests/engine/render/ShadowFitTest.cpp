@@ -40,13 +40,13 @@ float PixelOnTheNearestReceiver(const ShadowFitInput& in) {
            static_cast<float>(in.screenHeight);
 }
 
-TEST(ShadowFit, TexelsAreAboutAsFineAsThePixelsOnTheNearestReceiver) {
+TEST(ShadowFit, TexelsAreAPixelAndAHalfOnTheNearestReceiver) {
     ShadowFitInput in = Field();
     auto fit = FitShadow(in);
     ASSERT_TRUE(fit);
     float pixel = PixelOnTheNearestReceiver(in);
-    EXPECT_GT(fit->texel, 0.8f * pixel);
-    EXPECT_LT(fit->texel, 1.0f * pixel);
+    EXPECT_GE(fit->texel, 1.5f * pixel);
+    EXPECT_LT(fit->texel, 1.7f * pixel);
     // The field alone, not the whole view out to the shadow distance at 2048 x 2048.
     EXPECT_LT(fit->width * fit->height, 2048 * 2048 * 3 / 4);
 }
