@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
+#include <limits>
 
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
@@ -193,14 +195,18 @@ engine::Routine TeamController::HeroSpawnRoutine(HeroID heroID, bool isPlayer) {
         HeroController* deadHero = unit->heroCon.get();
         float wait = gc->HeroRespawnTimeAt(deadHero ? deadHero->_level : 1);
         float t = 0.0f;
+        // The countdown shows whole seconds: written again only when the rounded figure changes.
+        float shown = std::numeric_limits<float>::quiet_NaN();
         while (t < wait) {
-            std::string left = FormatF0(wait - t);
-            if (MugshotController* m = mug.get())
-                if (engine::Text* timer = m->timer.get()) timer->text = left;
-            if (respawn) {
-                // Written in place, so the countdown does not allocate a string a frame.
-                respawn->text.assign("Reviving Your Hero in ");
-                respawn->text += left;
+            if (const float now = std::nearbyint(wait - t); now != shown) {
+                shown = now;
+                std::string left = FormatF0(wait - t);
+                if (MugshotController* m = mug.get())
+                    if (engine::Text* timer = m->timer.get()) timer->text = left;
+                if (respawn) {
+                    respawn->text.assign("Reviving Your Hero in ");
+                    respawn->text += left;
+                }
             }
             t += engine::Time::deltaTime();
             co_await engine::NextFrame();

@@ -195,8 +195,27 @@ void RenderService::Register(Camera* c) { AddOnce(cameras_, c); }
 void RenderService::Unregister(Camera* c) { RemoveFrom(cameras_, c); }
 void RenderService::Register(Light* l) { AddOnce(lights_, l); }
 void RenderService::Unregister(Light* l) { RemoveFrom(lights_, l); }
-void RenderService::Register(Renderer* r) { AddOnce(renderers_, r); }
-void RenderService::Unregister(Renderer* r) { RemoveFrom(renderers_, r); }
+void RenderService::Register(Renderer* r) {
+    if (Listed(*r)) return;
+    r->listedAt_ = static_cast<int>(renderers_.size());
+    renderers_.push_back(r);
+}
+
+void RenderService::Unregister(Renderer* r) {
+    if (!Listed(*r)) return;
+    // The last takes its place: the batcher orders what is drawn, not this list.
+    const size_t at = static_cast<size_t>(r->listedAt_);
+    renderers_[at] = std::move(renderers_.back());
+    renderers_.pop_back();
+    if (at < renderers_.size())
+        if (Renderer* moved = renderers_[at].get()) moved->listedAt_ = static_cast<int>(at);
+    r->listedAt_ = -1;
+}
+
+bool RenderService::Listed(const Renderer& r) const {
+    return r.listedAt_ >= 0 && static_cast<size_t>(r.listedAt_) < renderers_.size() &&
+           renderers_[static_cast<size_t>(r.listedAt_)].get() == &r;
+}
 void RenderService::Register(ParticleSystem* p) { AddOnce(particles_, p); }
 void RenderService::Unregister(ParticleSystem* p) { RemoveFrom(particles_, p); }
 

@@ -82,6 +82,7 @@ public:
 
 private:
     void Draw();
+    bool Listed(const Renderer& r) const;
     void CollectScene();
     void DrawCameras(int width, int height);
     void DrawInterface(int width, int height);

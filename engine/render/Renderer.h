@@ -45,6 +45,12 @@ protected:
     const Material& DrawMaterial() const;
 
 private:
+    friend class RenderService;
+    // Where it stands in the service's list while enabled, so units going in and out of the pool are
+    // listed and unlisted without a search; -1 when not listed.
+    int listedAt_ = -1;
+
+private:
     std::unique_ptr<Material> own_;
 };
 
