@@ -582,6 +582,7 @@ void NavCrowd::Integrate(Walker& w, float dt) {
 
 void NavCrowd::ResolveOverlaps() {
     for (int pass = 0; pass < kOverlapPasses; ++pass) {
+        bool overlapping = false;
         for (Walker* w : active_) {
             w->push = glm::vec3(0.0f);
             float weights = 0;
@@ -606,8 +607,13 @@ void NavCrowd::ResolveOverlaps() {
                 w->push += diff * push;
                 weights += 1.0f;
             }
-            if (weights > 0) w->push /= weights;
+            if (weights > 0) {
+                w->push /= weights;
+                overlapping = true;
+            }
         }
+        // Nobody touching: the passes left would find the same.
+        if (!overlapping) return;
         for (Walker* w : active_) w->position += w->push;
     }
 }
