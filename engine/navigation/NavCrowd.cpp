@@ -543,24 +543,17 @@ void NavCrowd::Avoid(Walker& w, bool due) {
         return;
     }
     avoidance_->reset();
-    int obstacles = 0;
     for (int i = 0; i < w.neighbourCount; ++i) {
         const Walker& other = *walkers_[w.neighbours[i]];
-        if (!other.active) continue;
-        avoidance_->addCircle(&other.position.x, other.params.radius, &other.velocity.x, &other.desired.x);
-        ++obstacles;
+        if (other.active)
+            avoidance_->addCircle(&other.position.x, other.params.radius, &other.velocity.x,
+                                  &other.desired.x);
     }
     for (int i = 0; i < w.walls.getSegmentCount(); ++i) {
         const float* wall = w.walls.getSegment(i);
         // Only walls it faces.
         if (dtTriArea2D(&w.position.x, wall, wall + 3) < 0.0f) continue;
         avoidance_->addSegment(wall, wall + 3);
-        ++obstacles;
-    }
-    if (obstacles == 0) {
-        // Nothing in reach: the samples would only approximate the wish.
-        w.hasAvoided = false;
-        return;
     }
     const dtObstacleAvoidanceParams params = AvoidanceParams(w.params.avoidance);
     avoidance_->sampleVelocityAdaptive(&w.position.x, w.params.radius, w.params.maxSpeed, &w.velocity.x,
