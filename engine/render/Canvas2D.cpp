@@ -110,20 +110,32 @@ float Canvas2D::PixelsPerUnit(Vector2 at) const {
     return area > 0.0f ? std::sqrt(area) : 1.0f;
 }
 
-void Canvas2D::DrawText(Rect r, const std::vector<RichTextRun>& runs, const TextStyle& style) {
+void Canvas2D::DrawText(Rect r, const std::vector<RichTextRun>& runs, const TextStyle& style,
+                        const TextOutline* outline) {
     internal::Font* font = style.bold ? internal::Font::Bold() : internal::Font::Default();
     if (!font || runs.empty()) return;
     float ppu = PixelsPerUnit({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
-    internal::TextLayoutResult layout =
-        internal::LayoutText(*font, runs, {r.x, r.y}, {r.width, r.height}, style, ppu);
-    std::shared_ptr<const Texture2D> atlas = layout.atlas;
-    for (const internal::TextGlyphQuad& q : layout.quads) {
-        if (q.color.a <= 0.0f) continue;
+    internal::LayoutText(*font, runs, {r.x, r.y}, {r.width, r.height}, style, ppu, text_);
+    if (outline && outline->width > 0.0f && outline->color.a > 0.0f) {
+        const float d = outline->width, k = outline->width * 0.7071f;
+        const glm::vec2 around[] = {{d, 0}, {-d, 0}, {0, d}, {0, -d}, {k, k}, {-k, k}, {k, -k}, {-k, -k}};
+        for (glm::vec2 o : around) AddGlyphs(o, &outline->color);
+    }
+    AddGlyphs({0.0f, 0.0f}, nullptr);
+}
+
+// The laid-out glyphs moved by offset, in their own colours or in tint (as transparent as each glyph).
+void Canvas2D::AddGlyphs(glm::vec2 offset, const Color* tint) {
+    const std::shared_ptr<const Texture2D> atlas = text_.atlas;
+    for (const internal::TextGlyphQuad& q : text_.quads) {
+        const glm::vec4 color = tint ? glm::vec4(tint->r, tint->g, tint->b, tint->a * q.color.a) : q.color;
+        if (color.a <= 0.0f) continue;
+        const glm::vec2 lo = q.min + offset, hi = q.max + offset;
         Batch& b = BatchFor(atlas);
-        std::uint32_t a = AddVertex(q.min, q.uvMin, q.color);
-        AddVertex({q.max.x, q.min.y}, {q.uvMax.x, q.uvMin.y}, q.color);
-        AddVertex(q.max, q.uvMax, q.color);
-        AddVertex({q.min.x, q.max.y}, {q.uvMin.x, q.uvMax.y}, q.color);
+        std::uint32_t a = AddVertex(lo, q.uvMin, color);
+        AddVertex({hi.x, lo.y}, {q.uvMax.x, q.uvMin.y}, color);
+        AddVertex(hi, q.uvMax, color);
+        AddVertex({lo.x, hi.y}, {q.uvMin.x, q.uvMax.y}, color);
         indices_.insert(indices_.end(), {a, a + 1, a + 2, a, a + 2, a + 3});
         b.count += 6;
     }

@@ -10,6 +10,7 @@
 #include "engine/core/Math.h"
 #include "engine/render/ImageFill.h"
 #include "engine/render/RichText.h"
+#include "engine/render/TextLayout.h"
 #include "engine/render/TextStyle.h"
 #include "engine/render/Texture2D.h"
 
@@ -61,7 +62,14 @@ public:
                         std::shared_ptr<const Texture2D> texture = nullptr, Rect uv = {0, 0, 1, 1});
     // Triangles, three points each, of one colour.
     void DrawTriangles(const std::vector<Vector2>& points, Color color);
-    void DrawText(Rect rect, const std::vector<RichTextRun>& runs, const TextStyle& style);
+    // With an outline the text is drawn eight more times first, `width` units around itself, in the
+    // outline's colour (each character as transparent as itself), from one layout.
+    struct TextOutline {
+        Color color;
+        float width = 0.0f;
+    };
+    void DrawText(Rect rect, const std::vector<RichTextRun>& runs, const TextStyle& style,
+                  const TextOutline* outline = nullptr);
     // Parses colour tags when richText is set.
     void DrawText(Rect rect, std::string_view text, Color color, const TextStyle& style,
                   bool richText = true);
@@ -89,7 +97,10 @@ private:
     std::vector<Vertex> vertices_;
     std::vector<std::uint32_t> indices_;
     std::vector<Batch> batches_;
-    std::vector<Vector2> fill_;  // scratch for filled quads, kept between frames
+    void AddGlyphs(glm::vec2 offset, const Color* tint);
+
+    std::vector<Vector2> fill_;        // scratch for filled quads, kept between frames
+    internal::TextLayoutResult text_;  // scratch for text, kept between frames
 };
 
 }  // namespace engine

@@ -30,11 +30,11 @@ float Segment(float x, float y, float ax, float ay, float bx, float by, float ha
 float Disc(float x, float y, float cx, float cy, float r) { return std::hypot(x - cx, y - cy) - r; }
 // Convex polygon, points counter-clockwise.
 float Polygon(float x, float y, std::initializer_list<std::pair<float, float>> points) {
-    std::vector<std::pair<float, float>> p(points);
+    const std::pair<float, float>* p = points.begin();
     float inside = -1e9f, nearestEdge = 1e9f;
-    for (size_t i = 0; i < p.size(); ++i) {
+    for (size_t i = 0; i < points.size(); ++i) {
         auto [ax, ay] = p[i];
-        auto [bx, by] = p[(i + 1) % p.size()];
+        auto [bx, by] = p[(i + 1) % points.size()];
         float ex = bx - ax, ey = by - ay;
         inside = std::max(inside, ((x - ax) * ey - (y - ay) * ex) / std::hypot(ex, ey));  // > 0: outside
         nearestEdge = std::min(nearestEdge, Segment(x, y, ax, ay, bx, by, 0.0f));

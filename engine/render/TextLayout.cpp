@@ -10,6 +10,11 @@ namespace engine::internal {
 std::vector<char32_t> DecodeUtf8(std::string_view text) {
     std::vector<char32_t> out;
     out.reserve(text.size());
+    DecodeUtf8(text, out);
+    return out;
+}
+
+void DecodeUtf8(std::string_view text, std::vector<char32_t>& out) {
     size_t i = 0;
     while (i < text.size()) {
         unsigned char c = static_cast<unsigned char>(text[i]);
@@ -29,7 +34,6 @@ std::vector<char32_t> DecodeUtf8(std::string_view text) {
         out.push_back(cp);
         i += static_cast<size_t>(extra) + 1;
     }
-    return out;
 }
 
 namespace {
@@ -46,12 +50,22 @@ struct Line {
 
 bool IsSpace(char32_t c) { return c == U' ' || c == U'\t'; }
 
-std::vector<Char> Flatten(const std::vector<RichTextRun>& runs) {
+// One thread lays out at a time (the interface's), so these lists are shared and keep their storage.
+struct Scratch {
+    std::vector<char32_t> decoded;
     std::vector<Char> chars;
-    for (const RichTextRun& run : runs)
-        for (char32_t cp : DecodeUtf8(run.text))
+    std::vector<Line> lines;
+};
+thread_local Scratch scratch;
+
+void Flatten(const std::vector<RichTextRun>& runs, std::vector<Char>& chars) {
+    chars.clear();
+    for (const RichTextRun& run : runs) {
+        scratch.decoded.clear();
+        DecodeUtf8(run.text, scratch.decoded);
+        for (char32_t cp : scratch.decoded)
             chars.push_back({cp == U'\t' ? U' ' : cp, {run.color.r, run.color.g, run.color.b, run.color.a}});
-    return chars;
+    }
 }
 
 float Advance(Font& font, int px, const std::vector<Char>& chars, size_t i, size_t lineBegin) {
@@ -67,8 +81,9 @@ float Width(Font& font, int px, const std::vector<Char>& chars, size_t begin, si
     return w;
 }
 
-std::vector<Line> BreakLines(Font& font, int px, const std::vector<Char>& chars, float maxWidth) {
-    std::vector<Line> lines;
+void BreakLines(Font& font, int px, const std::vector<Char>& chars, float maxWidth,
+                std::vector<Line>& lines) {
+    lines.clear();
     size_t begin = 0;
     float x = 0.0f;
     size_t lastBreak = 0;  // index just after the last space on this line, 0 for none
@@ -94,7 +109,6 @@ std::vector<Line> BreakLines(Font& font, int px, const std::vector<Char>& chars,
         if (IsSpace(chars[i].cp)) lastBreak = i + 1;
     }
     lines.push_back({begin, chars.size(), Width(font, px, chars, begin, chars.size())});
-    return lines;
 }
 
 }  // namespace
@@ -102,17 +116,26 @@ std::vector<Line> BreakLines(Font& font, int px, const std::vector<Char>& chars,
 TextLayoutResult LayoutText(Font& font, const std::vector<RichTextRun>& runs, glm::vec2 rectMin,
                             glm::vec2 rectSize, const TextStyle& style, float pixelsPerUnit) {
     TextLayoutResult result;
+    LayoutText(font, runs, rectMin, rectSize, style, pixelsPerUnit, result);
+    return result;
+}
+
+void LayoutText(Font& font, const std::vector<RichTextRun>& runs, glm::vec2 rectMin, glm::vec2 rectSize,
+                const TextStyle& style, float pixelsPerUnit, TextLayoutResult& result) {
+    result.quads.clear();
     float ppu = pixelsPerUnit > 0.0f ? pixelsPerUnit : 1.0f;
     int px = Font::PixelSizeFor(style.fontSize * ppu);
     // Glyphs come from the atlas at a whole pixel size; scale them to the exact requested size.
     float unit = std::max(style.fontSize, 1e-6f) / static_cast<float>(px);  // caller units per atlas pixel
     result.atlas = font.Atlas(px);
 
-    std::vector<Char> chars = Flatten(runs);
+    std::vector<Char>& chars = scratch.chars;
+    Flatten(runs, chars);
     float maxWidthPx = style.wrap ? std::max(rectSize.x, 0.0f) / unit : 0.0f;
     if (style.wrap && maxWidthPx <= 0.0f) maxWidthPx = 1e-3f;
     // Breaking lines visits every glyph, so the atlas is complete and its texture coordinates final.
-    std::vector<Line> lines = BreakLines(font, px, chars, maxWidthPx);
+    std::vector<Line>& lines = scratch.lines;
+    BreakLines(font, px, chars, maxWidthPx, lines);
 
     auto m = font.GetMetrics(px);
     float lineHeight = (m.ascent - m.descent + m.lineGap) * style.lineSpacing;
@@ -150,7 +173,6 @@ TextLayoutResult LayoutText(Font& font, const std::vector<RichTextRun>& runs, gl
         }
         baseline -= lineHeight * unit;
     }
-    return result;
 }
 
 glm::vec2 MeasureText(Font& font, const std::vector<RichTextRun>& runs, const TextStyle& style,

@@ -31,6 +31,9 @@ struct TextLayoutResult {
 // screen pixels one unit covers, so glyphs are rasterised at the size they appear.
 TextLayoutResult LayoutText(Font& font, const std::vector<RichTextRun>& runs, glm::vec2 rectMin,
                             glm::vec2 rectSize, const TextStyle& style, float pixelsPerUnit = 1.0f);
+// The same into `out`, whose lists keep their storage: a text drawn every frame allocates nothing.
+void LayoutText(Font& font, const std::vector<RichTextRun>& runs, glm::vec2 rectMin, glm::vec2 rectSize,
+                const TextStyle& style, float pixelsPerUnit, TextLayoutResult& out);
 
 // Width of the widest line with no wrapping, and the height of those lines.
 glm::vec2 MeasureText(Font& font, const std::vector<RichTextRun>& runs, const TextStyle& style,
@@ -38,6 +41,8 @@ glm::vec2 MeasureText(Font& font, const std::vector<RichTextRun>& runs, const Te
 
 // Decodes UTF-8; malformed bytes become U+FFFD.
 std::vector<char32_t> DecodeUtf8(std::string_view text);
+// The same, appended to `out`.
+void DecodeUtf8(std::string_view text, std::vector<char32_t>& out);
 
 }  // namespace internal
 }  // namespace engine

@@ -1,7 +1,9 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/core/Limit.h"
+#include "engine/render/RichText.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/TextAnchor.h"
 
@@ -37,6 +39,14 @@ public:
     }
 
     void Draw(Canvas2D& canvas) const override;
+
+private:
+    // The last drawn text split into runs, and what it was split from.
+    mutable std::vector<RichTextRun> runs_;
+    mutable std::string runsText_;
+    mutable Color runsColor_;
+    mutable bool runsRich_ = false;
+    mutable bool runsValid_ = false;
 };
 
 }  // namespace engine

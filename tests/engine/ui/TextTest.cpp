@@ -42,6 +42,22 @@ TEST_F(TextLooks, HiddenCharactersStayHiddenInTheOutline) {
     EXPECT_EQ(Glyphs(*t), 9 * 2);
 }
 
+TEST_F(TextLooks, EachDrawShowsTheTextAndColourAsTheyAreNow) {
+    Text* t = Label("Victory");
+    ASSERT_EQ(Glyphs(*t), 7);
+    t->text = "Win";
+    EXPECT_EQ(Glyphs(*t), 3);
+    t->color = Color(0, 1, 0, 1);
+    Canvas2D canvas(1080, 1920);
+    t->Draw(canvas);
+    EXPECT_FLOAT_EQ(canvas.vertices().front().color.r, 0.0f);
+    EXPECT_FLOAT_EQ(canvas.vertices().front().color.g, 1.0f);
+    t->text = "<color=#00000000>Wi</color>n";
+    EXPECT_EQ(Glyphs(*t), 1) << "tags read";
+    t->richText = false;
+    EXPECT_EQ(Glyphs(*t), 28) << "tags shown as they are";
+}
+
 TEST_F(TextLooks, BoldTextIsWiderThanRegular) {
     TextStyle regular;
     regular.fontSize = 40;
