@@ -176,13 +176,7 @@ void NavCrowd::TilesReplaced() {
             return;
         }
         if (s.hasTarget && !nav.isValidPolyRef(static_cast<dtPolyRef>(s.targetPolygon))) {
-            NavSample goal;
-            if (SampleTarget(s.target, goal)) {
-                s.meshTarget = goal.position;
-                s.targetPolygon = goal.polygon;
-            } else {
-                s.hasTarget = false;
-            }
+            FindTargetAgain(s);
             ApplyOrders(s);
             return;
         }
@@ -196,6 +190,16 @@ bool NavCrowd::SampleTarget(glm::vec3 target, NavSample& out) const {
     for (float r : kTargetSearch)
         if (query_->SamplePosition(target, r, kAllAreas, out)) return true;
     return false;
+}
+
+void NavCrowd::FindTargetAgain(Slot& slot) const {
+    NavSample goal;
+    if (SampleTarget(slot.target, goal)) {
+        slot.meshTarget = goal.position;
+        slot.targetPolygon = goal.polygon;
+    } else {
+        slot.hasTarget = false;
+    }
 }
 
 void NavCrowd::Place(Slot& slot) {
@@ -229,15 +233,7 @@ void NavCrowd::Place(Slot& slot) {
     w.desired = w.planned = w.avoided = glm::vec3(0.0f);
     w.hasAvoided = false;
     slot.position = at.position;
-    if (slot.hasTarget) {
-        NavSample goal;
-        if (SampleTarget(slot.target, goal)) {
-            slot.meshTarget = goal.position;
-            slot.targetPolygon = goal.polygon;
-        } else {
-            slot.hasTarget = false;
-        }
-    }
+    if (slot.hasTarget) FindTargetAgain(slot);
     ApplyOrders(slot);
 }
 

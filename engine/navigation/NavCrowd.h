@@ -114,6 +114,8 @@ private:
     void Place(Slot& slot);
     void Unplace(Slot& slot);
     bool SampleTarget(glm::vec3 target, NavSample& out) const;
+    // The destination's nearest point on the current mesh; none near drops the destination.
+    void FindTargetAgain(Slot& slot) const;
     void ApplyOrders(Slot& slot);
     static bool Moving(const Slot& slot);
     float CornerDistance(const Slot& slot) const;
