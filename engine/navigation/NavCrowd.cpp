@@ -26,9 +26,9 @@ constexpr float kHoldMargin = 0.1f;
 // Closer than this to its destination an agent counts as arrived and stops planning avoidance.
 constexpr float kArrived = 0.05f;
 
-// An agent looks again for its corners, neighbours and avoiding velocity once in this many steps, the
-// agents taking turns: at walking speed the picture changes little in a twentieth of a second, and those
-// three are nearly all of a step's cost.
+// An agent looks again for its neighbours, walls and avoiding velocity once in this many steps, the agents
+// taking turns: at walking speed the picture changes little in a twentieth of a second, and those looks and
+// the corners are nearly all of a step's cost.
 constexpr unsigned kRefreshEvery = 3;
 // The corners stay put while an agent walks for them (it looks again as it nears one, or when its path
 // changes), so they are found on every other refresh; a shortcut past the next corner, a raycast along
