@@ -38,6 +38,8 @@ constexpr unsigned kShortcutEvery = 4;
 // A partial path (its end short of the destination) is planned again this often while the agent nears
 // its end, in case the way has opened. [s]
 constexpr float kReplanPartial = 1.0f;
+// Near its end: this few polygons of the corridor left.
+constexpr int kReplanNearEnd = 10;
 // Each step the agent that waited longest past this has its corridor shortened by a local search. [s]
 constexpr float kTopologyEvery = 0.5f;
 // Overlap resolution: passes per step, and how much of an overlap a pass removes.
@@ -169,8 +171,6 @@ void NavCrowd::TilesReplaced() {
         w.refreshDue = true;
         if (!nav.isValidPolyRef(w.corridor.getFirstPoly())) {
             // The ground under it was baked again: stand it on the nearest new polygon.
-            s.position = w.position;
-            s.velocity = w.velocity;
             Unplace(s);
             Place(s);
             return;
@@ -255,22 +255,17 @@ void NavCrowd::ApplyOrders(Slot& slot) {
     if (slot.walker < 0) return;
     Walker& w = *walkers_[slot.walker];
     w.refreshDue = true;
-    if (!slot.hasTarget) {
-        w.orders = Walker::Orders::None;
-        w.path = Walker::Path::None;
-        w.cornerCount = 0;
-        w.corridor.reset(w.corridor.getFirstPoly(), &w.position.x);
-    } else if (slot.stopped || slot.holding) {
-        w.orders = Walker::Orders::Hold;
-        w.path = Walker::Path::None;
-        w.cornerCount = 0;
-        w.corridor.reset(w.corridor.getFirstPoly(), &w.position.x);
-    } else {
+    if (slot.hasTarget && !slot.stopped && !slot.holding) {
         w.orders = Walker::Orders::Target;
         w.path = Walker::Path::Requested;
         w.target = slot.meshTarget;
         w.targetPolygon = static_cast<dtPolyRef>(slot.targetPolygon);
+        return;
     }
+    w.orders = slot.hasTarget ? Walker::Orders::Hold : Walker::Orders::None;
+    w.path = Walker::Path::None;
+    w.cornerCount = 0;
+    w.corridor.reset(w.corridor.getFirstPoly(), &w.position.x);
 }
 
 NavAgentHandle NavCrowd::AddAgent(glm::vec3 position, const NavAgentParams& params) {
@@ -503,7 +498,7 @@ void NavCrowd::Steer(Walker& w) const {
     w.desired = dir * (w.params.maxSpeed * scale);
 }
 
-void NavCrowd::Avoid(Walker& w, bool due) {
+void NavCrowd::Avoid(Walker& w) {
     // Keep clear of neighbours, harder the closer they are.
     if (w.params.separationWeight > 0 && w.neighbourCount > 0) {
         const float range = SearchRange(w.params);
@@ -532,7 +527,7 @@ void NavCrowd::Avoid(Walker& w, bool due) {
         w.hasAvoided = false;
         return;
     }
-    if (!due && w.hasAvoided) {
+    if (!w.refreshed && w.hasAvoided) {
         // Between refreshes the last answer stands, never faster than steering now wants.
         const float want = glm::length(w.desired), kept = glm::length(w.avoided);
         w.planned = kept > want && kept > 0 ? w.avoided * (want / kept) : w.avoided;
@@ -637,7 +632,7 @@ void NavCrowd::Update(float dt) {
         if (w->orders != Walker::Orders::Target) continue;
         if (w->path == Walker::Path::Valid && w->corridor.getLastPoly() != w->targetPolygon) {
             w->replanTime += dt;
-            if (w->replanTime >= kReplanPartial && w->corridor.getPathCount() < 10)
+            if (w->replanTime >= kReplanPartial && w->corridor.getPathCount() < kReplanNearEnd)
                 w->path = Walker::Path::Requested;
         }
         if (w->path == Walker::Path::Requested) Plan(*w);
@@ -653,7 +648,7 @@ void NavCrowd::Update(float dt) {
         if (w.refreshed) Refresh(w, i, w.refreshDue);
     }
     for (Walker* w : active_) Steer(*w);
-    for (Walker* w : active_) Avoid(*w, w->refreshed);
+    for (Walker* w : active_) Avoid(*w);
     for (Walker* w : active_) Integrate(*w, dt);
     ResolveOverlaps();
     for (Walker* w : active_) MoveAlongSurface(*w, dt);

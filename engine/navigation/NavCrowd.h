@@ -125,7 +125,7 @@ private:
     void OptimizeOneTopology(float dt);
     void Refresh(Walker& w, int self, bool forced);
     void Steer(Walker& w) const;
-    void Avoid(Walker& w, bool due);
+    void Avoid(Walker& w);
     static void Integrate(Walker& w, float dt);
     void ResolveOverlaps();
     void MoveAlongSurface(Walker& w, float dt);
