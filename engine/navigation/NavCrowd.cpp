@@ -89,12 +89,39 @@ const dtQueryFilter& Filter() {
 
 glm::vec3 V(const float* p) { return {p[0], p[1], p[2]}; }
 
+// The height of a polygon whose outline and detail points are all level, NaN for any other. Any point
+// inside such a polygon gets exactly that height from the mesh's own query. A level -0 is left to the
+// query: adding its zero terms could give +0.
+float LevelHeight(const dtMeshTile& tile, const dtPoly& poly, const float* verts) {
+    const float y = verts[1];
+    if (y == 0.0f && std::signbit(y)) return std::numeric_limits<float>::quiet_NaN();
+    for (int i = 1; i < poly.vertCount; ++i)
+        if (verts[i * 3 + 1] != y) return std::numeric_limits<float>::quiet_NaN();
+    const dtPolyDetail& detail = tile.detailMeshes[&poly - tile.polys];
+    for (unsigned k = 0; k < detail.vertCount; ++k)
+        if (tile.detailVerts[(detail.vertBase + k) * 3 + 1] != y)
+            return std::numeric_limits<float>::quiet_NaN();
+    return y;
+}
+
 float Distance2D(glm::vec3 a, glm::vec3 b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
 
 }  // namespace
 
 struct NavCrowd::Walker {
     Walker() { corridor.init(kMaxPath); }
+    void Reset(dtPolyRef polygon, glm::vec3 at) {
+        corridor.reset(polygon, &at.x);
+        settled = at;
+        corridorBehind = false;
+    }
+    // Brings a lagging corridor to where the walker settled: a move that ends inside its first polygon,
+    // as every lagging step did, puts it there at once.
+    void CatchUp(dtNavMeshQuery* nav) {
+        if (!corridorBehind) return;
+        corridor.movePosition(&settled.x, nav, &Filter());
+        corridorBehind = false;
+    }
     enum class Orders { None, Hold, Target };
     enum class Path { None, Requested, Valid, Failed };
 
@@ -123,6 +150,16 @@ struct NavCrowd::Walker {
     float topologyTime = 0.0f;
 
     glm::vec3 position{0.0f};
+    // Where the mesh last had it. A step that stays inside the corridor's first polygon is settled here
+    // without the corridor, which then lags until it is next read (`corridorBehind`).
+    glm::vec3 settled{0.0f};
+    bool corridorBehind = false;
+    // The first polygon last settled in: its outline, and its height when all of it is level (else NaN).
+    // Forgotten whenever polygons may have changed.
+    dtPolyRef standingPolygon = 0;
+    float standingOutline[DT_VERTS_PER_POLYGON * 3] = {};
+    int standingCorners = 0;
+    float standingHeight = 0.0f;
     glm::vec3 velocity{0.0f};
     glm::vec3 desired{0.0f};  // steering's wish, before avoidance
     glm::vec3 planned{0.0f};  // after avoidance
@@ -169,6 +206,7 @@ void NavCrowd::TilesReplaced() {
         Walker& w = *walkers_[s.walker];
         w.wallsStale = true;
         w.refreshDue = true;
+        w.standingPolygon = 0;
         if (!nav.isValidPolyRef(w.corridor.getFirstPoly())) {
             // The ground under it was baked again: stand it on the nearest new polygon.
             Unplace(s);
@@ -219,7 +257,8 @@ void NavCrowd::Place(Slot& slot) {
     w.params = slot.params;
     w.orders = Walker::Orders::None;
     w.path = Walker::Path::None;
-    w.corridor.reset(static_cast<dtPolyRef>(at.polygon), &at.position.x);
+    w.Reset(static_cast<dtPolyRef>(at.polygon), at.position);
+    w.standingPolygon = 0;
     w.walls.reset();
     w.wallsStale = true;
     w.cornerCount = 0;
@@ -265,7 +304,7 @@ void NavCrowd::ApplyOrders(Slot& slot) {
     w.orders = slot.hasTarget ? Walker::Orders::Hold : Walker::Orders::None;
     w.path = Walker::Path::None;
     w.cornerCount = 0;
-    w.corridor.reset(w.corridor.getFirstPoly(), &w.position.x);
+    w.Reset(w.corridor.getFirstPoly(), w.position);
 }
 
 NavAgentHandle NavCrowd::AddAgent(glm::vec3 position, const NavAgentParams& params) {
@@ -424,7 +463,7 @@ void NavCrowd::Plan(Walker& w) {
     if (dtStatusFailed(nav.findPath(start, w.targetPolygon, &w.position.x, &w.target.x, &Filter(), path,
                                     &count, kMaxPath)) ||
         count == 0) {
-        w.corridor.reset(start, &w.position.x);
+        w.Reset(start, w.position);
         return;
     }
     glm::vec3 end = w.target;
@@ -432,6 +471,7 @@ void NavCrowd::Plan(Walker& w) {
     // nearest point of the last polygon reached.
     if (path[count - 1] != w.targetPolygon)
         nav.closestPointOnPoly(path[count - 1], &w.target.x, &end.x, nullptr);
+    w.CatchUp(&nav);
     w.corridor.setCorridor(&end.x, path, count);
     w.path = Walker::Path::Valid;
 }
@@ -445,6 +485,7 @@ void NavCrowd::OptimizeOneTopology(float dt) {
             longest = w;
     }
     if (!longest) return;
+    longest->CatchUp(query_->detour());
     longest->corridor.optimizePathTopology(query_->detour(), &Filter());
     longest->topologyTime = 0;
     longest->refreshDue = true;
@@ -466,6 +507,7 @@ void NavCrowd::Refresh(Walker& w, int self, bool forced) {
 
     if (w.orders == Walker::Orders::Target && w.path == Walker::Path::Valid &&
         (forced || w.refreshes % kCornersEvery == 0)) {
+        w.CatchUp(nav);
         if (w.refreshes % kShortcutEvery == 0 && w.cornerCount > 0) {
             const float* next = &w.corners[std::min(1, w.cornerCount - 1) * 3];
             w.corridor.optimizePathVisibility(next, w.params.radius * 30.0f, nav, &Filter());
@@ -602,13 +644,44 @@ void NavCrowd::ResolveOverlaps() {
     }
 }
 
+// Most steps end inside the polygon the walker stands on. Then the corridor's move would keep its path
+// and only set the height there; this does the same without the corridor's search, and on level
+// ground without the height query either.
+bool NavCrowd::SettleInFirstPolygon(Walker& w) const {
+    const dtPolyRef ref = w.corridor.getFirstPoly();
+    if (w.standingPolygon != ref) {
+        const dtMeshTile* tile = nullptr;
+        const dtPoly* poly = nullptr;
+        if (dtStatusFailed(mesh_->detour()->getTileAndPolyByRef(ref, &tile, &poly)) ||
+            poly->getType() != DT_POLYTYPE_GROUND)
+            return false;
+        w.standingPolygon = ref;
+        w.standingCorners = poly->vertCount;
+        for (int i = 0; i < poly->vertCount; ++i)
+            dtVcopy(&w.standingOutline[i * 3], &tile->verts[poly->verts[i] * 3]);
+        w.standingHeight = LevelHeight(*tile, *poly, w.standingOutline);
+    }
+    if (!dtPointInPolygon(&w.position.x, w.standingOutline, w.standingCorners)) return false;
+    float height = w.standingHeight;
+    if (std::isnan(height)) {
+        height = w.settled.y;
+        query_->detour()->getPolyHeight(ref, &w.position.x, &height);
+    }
+    w.settled = {w.position.x, height, w.position.z};
+    w.corridorBehind = true;
+    return true;
+}
+
 void NavCrowd::MoveAlongSurface(Walker& w, float dt) {
     // Standing still (a fighter holding its ground) it stays where the mesh has it.
-    if (w.position != V(w.corridor.getPos())) {
-        w.corridor.movePosition(&w.position.x, query_->detour(), &Filter());
-        w.position = V(w.corridor.getPos());
+    if (w.position != w.settled && !SettleInFirstPolygon(w)) {
+        dtNavMeshQuery* nav = query_->detour();
+        w.CatchUp(nav);
+        w.corridor.movePosition(&w.position.x, nav, &Filter());
+        w.settled = V(w.corridor.getPos());
     }
-    if (w.orders != Walker::Orders::Target) w.corridor.reset(w.corridor.getFirstPoly(), &w.position.x);
+    w.position = w.settled;
+    if (w.orders != Walker::Orders::Target) w.Reset(w.corridor.getFirstPoly(), w.position);
     // About to pass its next corner: look again next step rather than steer back for it.
     if (w.orders == Walker::Orders::Target && w.cornerCount > 0 &&
         !(w.cornerFlags[0] & DT_STRAIGHTPATH_END)) {

@@ -128,6 +128,7 @@ private:
     void Avoid(Walker& w);
     static void Integrate(Walker& w, float dt);
     void ResolveOverlaps();
+    bool SettleInFirstPolygon(Walker& w) const;
     void MoveAlongSurface(Walker& w, float dt);
 
     std::shared_ptr<const NavMeshData> mesh_;

@@ -207,3 +207,29 @@ TEST_F(CrowdSteering, GrowsPastItsInitialCapacityKeepingEveryAgent) {
     EXPECT_EQ(crowd.agentCount(), 151);
     EXPECT_NEAR(crowd.Position(agents[16]).x, -9 + 1.2f, 1e-3);
 }
+
+// Level ground, a ramp up and a raised floor: the agent keeps to the surface the whole way, on the
+// level parts and on the slope, and its path carries it from polygon to polygon to the top.
+TEST_F(CrowdSteering, AgentKeepsToTheGroundUpARamp) {
+    NavTestSoup soup;
+    soup.Floor(-10, -2, -3, 3);
+    soup.Quad({-2, 0, -3}, {-2, 0, 3}, {4, 1.5f, 3}, {4, 1.5f, -3});
+    soup.Floor(4, 10, -3, 3, 1.5f);
+    std::string error;
+    auto mesh = NavMeshBuilder::Build(soup.vertices, soup.indices, {}, soup.solids, &error);
+    ASSERT_TRUE(mesh) << error;
+    crowd.SetNavMesh(mesh);
+    const NavAgentHandle a = crowd.AddAgent({-8, 0, 0}, {});
+    ASSERT_TRUE(crowd.SetDestination(a, {8, 1.5f, 0}));
+    float worst = 0.0f;
+    const bool reached = RunUntil(
+        15.0f, [&] { return glm::distance(crowd.Position(a), glm::vec3(8, 1.5f, 0)) < 0.2f; },
+        [&] {
+            const glm::vec3 p = crowd.Position(a);
+            engine::internal::NavSample ground;
+            ASSERT_TRUE(crowd.query()->SamplePosition(p, 2.0f, engine::internal::kAllAreas, ground));
+            worst = std::max(worst, std::abs(p.y - ground.position.y));
+        });
+    EXPECT_TRUE(reached) << "ended at " << crowd.Position(a).x << "," << crowd.Position(a).y;
+    EXPECT_LT(worst, 0.02f) << "left the ground by this much";
+}
