@@ -66,7 +66,13 @@ struct CollisionWorld::Impl {
     btCollisionWorld world{&dispatcher, &broadphase, &config};
 
     // A moved collider would otherwise look for new pairs at once, only for the null cache to drop them.
-    Impl() { broadphase.m_deferedcollide = true; }
+    // A walking unit's box in the tree reaches ahead of it the way it goes, so that most steps stay
+    // inside it and leave the tree alone.
+    Impl() {
+        broadphase.m_deferedcollide = true;
+        broadphase.m_prediction = kPrediction;
+    }
+    static constexpr float kPrediction = 1.0f;  // lookahead, in half-sizes of the collider's box
 
     // A Bullet object's user index is its slot's index.
     SlotTable<Slot, ColliderSlot> slots;
