@@ -145,8 +145,18 @@ void Transform::SetRotation(Quaternion q) {
 }
 
 void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
-    SetPosition(p);
-    SetRotation(q);
+    if (!parent_) {
+        localPosition_ = p;
+        localRotation_ = q.normalized();
+    } else {
+        // As SetPosition then SetRotation, with the parent's placement looked up once.
+        const Placement& up = parent_->WorldPlacement();
+        const Quaternion inverse = Quaternion::Inverse(up.rotation);
+        localPosition_ = SafeDivide(inverse * (p - up.position), up.scale);
+        localRotation_ = (inverse * q).normalized();
+    }
+    Touch();
+    Moved();
 }
 
 void Transform::LookAt(Vector3 worldPoint, Vector3 up) {

@@ -52,6 +52,19 @@ public:
     Quaternion rotation() const { return parent_ ? WorldPlacement().rotation : localRotation_; }
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
     Vector3 lossyScale() const { return parent_ ? WorldPlacement().scale : localScale_; }
+    // All three at once, for callers that want them together: one walk up the parents, not three.
+    void GetWorld(Vector3& position, Quaternion& rotation, Vector3& scale) const {
+        if (!parent_) {
+            position = localPosition_;
+            rotation = localRotation_;
+            scale = localScale_;
+            return;
+        }
+        const Placement& w = WorldPlacement();
+        position = w.position;
+        rotation = w.rotation;
+        scale = w.scale;
+    }
     void SetPosition(Vector3 p);
     void SetRotation(Quaternion q);
     void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }

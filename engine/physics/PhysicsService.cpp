@@ -15,8 +15,10 @@ namespace {
 glm::vec3 ToGlm(Vector3 v) { return {v.x, v.y, v.z}; }
 
 Pose PoseOf(const Transform& t) {
-    Quaternion q = t.rotation();
-    return Pose{ToGlm(t.position()), glm::quat(q.w, q.x, q.y, q.z), ToGlm(t.lossyScale())};
+    Vector3 position, scale;
+    Quaternion q;
+    t.GetWorld(position, q, scale);
+    return Pose{ToGlm(position), glm::quat(q.w, q.x, q.y, q.z), ToGlm(scale)};
 }
 
 // Colliders that move as one body never report each other.
