@@ -28,6 +28,7 @@ void Animator::SetTrigger(const std::string& name) {
 
 bool Animator::TakeTrigger(std::string_view name) {
     auto& t = state_.triggers;
+    if (t.empty()) return false;
     auto it = std::lower_bound(t.begin(), t.end(), name);
     if (it == t.end() || *it != name) return false;
     t.erase(it);
@@ -36,12 +37,15 @@ bool Animator::TakeTrigger(std::string_view name) {
 
 void Animator::SetFloat(std::string_view name, float value) {
     auto& f = state_.floats;
+    // Set every frame, and nearly always already there: a plain look first (names differ in length).
+    for (auto& [key, v] : f)
+        if (key == name) {
+            v = value;
+            return;
+        }
     auto it = std::lower_bound(f.begin(), f.end(), name,
                                [](const auto& e, std::string_view n) { return e.first < n; });
-    if (it != f.end() && it->first == name)
-        it->second = value;
-    else
-        f.emplace(it, std::string(name), value);
+    f.emplace(it, std::string(name), value);
 }
 
 float Animator::GetFloat(std::string_view name) const {

@@ -249,7 +249,10 @@ void World::ForEachListed(ListKind kind, F&& f) {
     size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = list[i].component;
-        if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
+        // isActiveAndEnabled, spelt out: this runs for every listed component of every frame.
+        if (!c || !c->started_ || !c->enabled_ || c->destroyed_ || !c->gameObject_ ||
+            !c->gameObject_->activeInHierarchy())
+            continue;
         f(c);
     }
     --iterating_;

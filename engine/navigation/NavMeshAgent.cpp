@@ -1,6 +1,7 @@
 #include "engine/navigation/NavMeshAgent.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "engine/core/Fields.h"
@@ -145,9 +146,16 @@ void NavMeshAgent::AfterStep(internal::NavCrowd& crowd, float dt) {
         Vector3 heading = FromGlm(crowd.Velocity(handle_));
         heading.y = 0;
         if (heading.magnitude() > kTurnSpeed) {
-            const Quaternion want = Quaternion::LookRotation(heading.normalized());
+            heading = heading.normalized();
+            if (std::memcmp(&heading, &lastHeading_, sizeof heading) != 0) {  // bit for bit: -0 is not +0 here
+                lastHeading_ = heading;
+                lastFacing_ = Quaternion::LookRotation(heading);
+            }
+            const Quaternion want = lastFacing_;
+            const Quaternion now = transform().rotation();
+            // Already facing it: turning towards it would give it back unchanged.
             transform().SetPositionAndRotation(
-                position, Quaternion::RotateTowards(transform().rotation(), want, angularSpeed * dt));
+                position, now == want ? want : Quaternion::RotateTowards(now, want, angularSpeed * dt));
             Wrote(transform().position());
             return;
         }

@@ -80,6 +80,10 @@ private:
     bool stopped_ = false;
     Vector3 written_;
     uint64_t writtenVersion_ = 0;
+    // The last heading turned towards and the facing it asks for: a unit walking straight keeps the
+    // same heading, step after step.
+    Vector3 lastHeading_;
+    Quaternion lastFacing_;
 };
 
 }  // namespace engine
