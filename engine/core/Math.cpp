@@ -136,10 +136,19 @@ Vector3 Vector3::ClampMagnitude(Vector3 v, float maxLength) {
     return m > maxLength && m > 0 ? v * (maxLength / m) : v;
 }
 
+namespace {
+// glm::angleAxis, except that an angle of exactly +0 skips the sine and cosine, which give 1 and +0
+// there: most Euler rotations turn about one axis only.
+glm::quat TurnAbout(float degrees, glm::vec3 axis) {
+    if (degrees == 0.0f && !std::signbit(degrees)) return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    return glm::angleAxis(glm::radians(degrees), axis);
+}
+}  // namespace
+
 Quaternion Quaternion::Euler(float x, float y, float z) {
-    glm::quat qx = glm::angleAxis(glm::radians(x), glm::vec3(1, 0, 0));
-    glm::quat qy = glm::angleAxis(glm::radians(y), glm::vec3(0, 1, 0));
-    glm::quat qz = glm::angleAxis(glm::radians(z), glm::vec3(0, 0, 1));
+    glm::quat qx = TurnAbout(x, glm::vec3(1, 0, 0));
+    glm::quat qy = TurnAbout(y, glm::vec3(0, 1, 0));
+    glm::quat qz = TurnAbout(z, glm::vec3(0, 0, 1));
     return Q(qy * qx * qz);
 }
 
