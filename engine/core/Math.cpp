@@ -137,10 +137,10 @@ Vector3 Vector3::ClampMagnitude(Vector3 v, float maxLength) {
 }
 
 namespace {
-// glm::angleAxis, except that an angle of exactly +0 skips the sine and cosine, which give 1 and +0
-// there: most Euler rotations turn about one axis only.
+// glm::angleAxis, except that a zero angle skips the sine and cosine: they give 1 and the zero itself
+// (of either sign) there. Most Euler rotations turn about one axis only.
 glm::quat TurnAbout(float degrees, glm::vec3 axis) {
-    if (degrees == 0.0f && !std::signbit(degrees)) return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    if (degrees == 0.0f) return glm::quat(1.0f, axis * degrees);
     return glm::angleAxis(glm::radians(degrees), axis);
 }
 }  // namespace

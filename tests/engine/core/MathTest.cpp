@@ -38,3 +38,20 @@ TEST(QuaternionArithmetic, NormalizingGivesUnitLengthAndLeavesAUnitQuaternionAsI
     EXPECT_EQ(Quaternion::identity().normalized(), Quaternion::identity());
     EXPECT_EQ((Quaternion{0, 0, 0, 0}).normalized(), Quaternion::identity()) << "no direction: no turn";
 }
+
+// Euler angles with zeros of either sign, and turns about one axis or several, all as three angle-axis
+// turns composed y, x, z would give them.
+TEST(QuaternionArithmetic, EulerMatchesThreeAngleAxisTurnsBitForBit) {
+    const float angles[] = {0.0f, -0.0f, 4.0f, -3.5f, 90.0f, 181.0f};
+    auto turn = [](float degrees, glm::vec3 axis) { return glm::angleAxis(glm::radians(degrees), axis); };
+    for (float x : angles)
+        for (float y : angles)
+            for (float z : angles) {
+                const glm::quat want =
+                    turn(y, glm::vec3(0, 1, 0)) * turn(x, glm::vec3(1, 0, 0)) * turn(z, glm::vec3(0, 0, 1));
+                const Quaternion got = Quaternion::Euler(x, y, z);
+                EXPECT_TRUE(SameBits(got.x, want.x) && SameBits(got.y, want.y) && SameBits(got.z, want.z) &&
+                            SameBits(got.w, want.w))
+                    << x << ", " << y << ", " << z;
+            }
+}
