@@ -12,13 +12,20 @@ namespace {
 constexpr float kCellSize = 6.0f;
 // Float rounding in the callers' distance tests must never drop a unit the grid should have offered.
 constexpr float kSlack = 0.05f;
+// Units that moved since the build are looked for this much wider, along either ground axis, rather
+// than bucketed again every frame; once one has strayed further the grid is built anew. [m]
+constexpr float kMostDrift = 1.5f;
 }  // namespace
 
 void UnitGrid::Refresh(const std::vector<engine::Ref<UnitController>>& roster, int joined, int died) {
     const uint64_t moves = engine::Transform::trackedMoves();
-    if (built_ && moves == moves_ && joined == joined_ && died == died_ && roster.size() == rosterSize_ &&
-        roster.data() == rosterData_)
+    const bool sameRoster = built_ && joined == joined_ && died == died_ && roster.size() == rosterSize_ &&
+                            roster.data() == rosterData_;
+    if (sameRoster && moves == moves_) return;
+    if (sameRoster && Drifted()) {
+        moves_ = moves;
         return;
+    }
     built_ = true;
     moves_ = moves;
     joined_ = joined;
@@ -30,6 +37,7 @@ void UnitGrid::Refresh(const std::vector<engine::Ref<UnitController>>& roster, i
     heroes_.clear();
     structures_.clear();
     maxUnitSize_ = 0.0f;
+    drift_ = 0.0f;
     for (const auto& ref : roster) {
         UnitController* u = ref.get();
         if (!u) continue;
@@ -46,6 +54,22 @@ void UnitGrid::Refresh(const std::vector<engine::Ref<UnitController>>& roster, i
     near_.reserve(entries_.size());
 }
 
+bool UnitGrid::Drifted() {
+    float drift = 0.0f, widest = 0.0f;
+    for (const Entry& e : entries_) {
+        const UnitController* u = e.unit.get();
+        if (!u) continue;
+        const engine::Vector3 p = u->transform().position();
+        const float dx = std::fabs(p.x - e.position.x), dz = std::fabs(p.z - e.position.z);
+        if (!(dx <= kMostDrift && dz <= kMostDrift)) return false;  // NaN too
+        drift = std::max({drift, dx, dz});
+        widest = std::max(widest, u->unitSize());
+    }
+    drift_ = drift;
+    maxUnitSize_ = widest;
+    return true;
+}
+
 const std::vector<uint32_t>& UnitGrid::Near(engine::Vector3 pos, float radius) {
     if (std::isnan(radius) || std::isnan(pos.x) || std::isnan(pos.z)) {
         // No place to look around: offer everyone and let the caller's own test decide.
@@ -53,6 +77,6 @@ const std::vector<uint32_t>& UnitGrid::Near(engine::Vector3 pos, float radius) {
         for (size_t i = 0; i < near_.size(); ++i) near_[i] = static_cast<uint32_t>(i);
         return near_;
     }
-    grid_.Candidates(pos, radius + std::fabs(radius) * 1e-3f + kSlack, near_);
+    grid_.Candidates(pos, radius + std::fabs(radius) * 1e-3f + kSlack + drift_, near_);
     return near_;
 }

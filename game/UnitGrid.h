@@ -9,8 +9,9 @@
 class UnitController;
 
 // One team's roster bucketed by place, for the team's "who is near" questions. Rebuilt by Refresh
-// when the roster changed or one of its units was placed anew since the last build (the team marks
-// its units' transforms as move-tracked), so answers match a scan of the roster in its order.
+// when the roster changed, or when its units (the team marks their transforms as move-tracked) have
+// strayed far from where the last build put them; until then queries look wider by as far as they
+// strayed. Answers match a scan of the roster in its order.
 // Owned by its TeamController; pointers it hands out are valid until the roster next changes.
 class UnitGrid {
 public:
@@ -34,6 +35,9 @@ public:
     const std::vector<uint32_t>& Near(engine::Vector3 pos, float radius);
 
 private:
+    // Since the build: true (and queries widened to match) while no unit strayed too far.
+    bool Drifted();
+
     std::vector<Entry> entries_;
     std::vector<engine::Vector3> points_;
     std::vector<uint32_t> heroes_;
@@ -41,6 +45,7 @@ private:
     std::vector<uint32_t> near_;
     engine::PointGrid grid_;
     float maxUnitSize_ = 0.0f;
+    float drift_ = 0.0f;  // the furthest any unit moved since the build, along x or z [m]
     bool built_ = false;
     uint64_t moves_ = 0;
     int joined_ = 0, died_ = 0;

@@ -33,3 +33,19 @@ TEST_F(RosterGrid, UnitsJoiningAndDyingChangeTheAnswersAtOnce) {
     EXPECT_EQ(red->GetClosestAliveEnemyInRadius({0, 0, 0}, 5), nullptr);
     EXPECT_THAT(red->EnemiesInRadius({0, 0, 0}, 5), ::testing::IsEmpty());
 }
+
+// Steps too short for the grid to be built again, across cell borders and beyond: every answer is as
+// a scan of the units where they stand now would give it.
+TEST_F(RosterGrid, UnitsTakingShortStepsAreFoundWhereTheyAreNow) {
+    auto* p = MakeProfile("Post", 100, 1);
+    Unit(blue, {-20, 0, 0}, Structure(p, kNone, 0.5f));
+    Unit(blue, {30, 0, 0}, Structure(p, kNone, 0.5f));
+    UnitController* post = Unit(blue, {3.5f, 0, 0}, Structure(p, kNone, 0.5f));
+    Wake();
+    for (float x = 3.5f; x < 9.0f; x += 0.4f) {
+        post->transform().SetPosition({x, 0, 0});
+        EXPECT_EQ(red->GetClosestAliveEnemyInRadius({x + 1.0f, 0, 0}, 0.6f), post) << "at " << x;
+        EXPECT_EQ(red->GetClosestAliveEnemyInRadius({x - 1.5f, 0, 0}, 0.6f), nullptr) << "at " << x;
+        EXPECT_THAT(red->EnemiesInRadius({x, 0, 0.5f}, 0.6f), ::testing::ElementsAre(post)) << "at " << x;
+    }
+}
