@@ -70,19 +70,22 @@ void Animator::Awake() {
 
 void Animator::Update() {
     State& s = state_;
-    if (TakeTrigger("spawn")) {
-        s.spawnT = 0;
-        s.deathT = -1;
-        s.dead = false;
-    }
-    if (TakeTrigger("death")) {
-        s.deathT = 0;
-        s.dead = true;
-        s.attackT = -1;
-    }
-    if (TakeTrigger("attack") && !s.dead) {
-        s.attackT = 0;
-        s.swing = static_cast<int>(GetFloat("variation"));
+    // Most frames fire nothing.
+    if (!s.triggers.empty()) {
+        if (TakeTrigger("spawn")) {
+            s.spawnT = 0;
+            s.deathT = -1;
+            s.dead = false;
+        }
+        if (TakeTrigger("death")) {
+            s.deathT = 0;
+            s.dead = true;
+            s.attackT = -1;
+        }
+        if (TakeTrigger("attack") && !s.dead) {
+            s.attackT = 0;
+            s.swing = static_cast<int>(GetFloat("variation"));
+        }
     }
     float dt = Time::deltaTime();
     if (s.spawnT >= 0) s.spawnT += dt;
@@ -119,8 +122,9 @@ void Animator::LateUpdate() {
     if (!s.dead) {
         float speed = GetFloat("speed");
         float amount = Mathf::Clamp01(speed / 3.0f);
-        pos.y += std::fabs(std::sin(s.bobPhase * Mathf::PI)) * walkBobHeight * amount;
-        rot = rot * Quaternion::Euler(0, 0, std::sin(s.bobPhase * Mathf::PI) * 4.0f * amount);
+        const float wave = std::sin(s.bobPhase * Mathf::PI);
+        pos.y += std::fabs(wave) * walkBobHeight * amount;
+        rot = rot * Quaternion::Euler(0, 0, wave * 4.0f * amount);
     }
     if (s.attackT >= 0) {
         float t = s.attackT / attackDuration;

@@ -403,6 +403,15 @@ glm::vec3 NavCrowd::Position(NavAgentHandle agent) const {
     return s->walker >= 0 ? walkers_[s->walker]->position : s->position;
 }
 
+bool NavCrowd::Placement(NavAgentHandle agent, glm::vec3& position, glm::vec3& velocity) const {
+    const Slot* s = Find(agent);
+    if (!s || s->walker < 0) return false;
+    const Walker& w = *walkers_[s->walker];
+    position = w.position;
+    velocity = w.velocity;
+    return true;
+}
+
 glm::vec3 NavCrowd::Velocity(NavAgentHandle agent) const {
     const Slot* s = Find(agent);
     if (!s || s->walker < 0) return glm::vec3(0.0f);

@@ -82,6 +82,8 @@ public:
 
     bool IsOnNavMesh(NavAgentHandle agent) const;
     glm::vec3 Position(NavAgentHandle agent) const;
+    // Position and velocity of an agent on the mesh, with one lookup; false (leaving both) off it.
+    bool Placement(NavAgentHandle agent, glm::vec3& position, glm::vec3& velocity) const;
     glm::vec3 Velocity(NavAgentHandle agent) const;
     glm::vec3 Destination(NavAgentHandle agent) const;
     bool HasPath(NavAgentHandle agent) const;

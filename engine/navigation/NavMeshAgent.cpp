@@ -140,10 +140,11 @@ void NavMeshAgent::BeforeStep(internal::NavCrowd& crowd) {
 }
 
 void NavMeshAgent::AfterStep(internal::NavCrowd& crowd, float dt) {
-    if (!crowd.IsOnNavMesh(handle_) || !updatePosition) return;
-    const Vector3 position = FromGlm(crowd.Position(handle_)) + Vector3::up() * baseOffset;
+    glm::vec3 at, velocity;
+    if (!updatePosition || !crowd.Placement(handle_, at, velocity)) return;
+    const Vector3 position = FromGlm(at) + Vector3::up() * baseOffset;
     if (updateRotation && dt > 0 && angularSpeed > 0) {
-        Vector3 heading = FromGlm(crowd.Velocity(handle_));
+        Vector3 heading = FromGlm(velocity);
         heading.y = 0;
         if (heading.magnitude() > kTurnSpeed) {
             heading = heading.normalized();
