@@ -42,9 +42,11 @@ bool FallBack::IsInTargetSafetyPoint() const {
 }
 
 bool FallBack::CanBeExecuted() {
-    if (!unit) return false;
+    // The point of safety is looked for only under threat: it is asked every frame, and nothing reads
+    // it before this stance runs.
+    if (!unit || !AboveMedium(*unit)) return false;
     SetTargetTowardsSafety();
-    return !IsInSafety() && AboveMedium(*unit);
+    return !IsInSafety();
 }
 
 void FallBack::OnExecute(int executionID) {
