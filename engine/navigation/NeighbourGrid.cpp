@@ -31,8 +31,7 @@ void NeighbourGrid::Build(std::span<const glm::vec2> points, float cell) {
     for (unsigned b = 0; b < buckets; ++b) bucketStart_[b + 1] += bucketStart_[b];
     fill_.assign(bucketStart_.begin(), bucketStart_.end() - 1);
     items_.resize(points.size());
-    for (size_t i = 0; i < points.size(); ++i)
-        items_[fill_[Bucket(cells_[i])]++] = {cells_[i], points[i], static_cast<int>(i)};
+    for (size_t i = 0; i < points.size(); ++i) items_[fill_[Bucket(cells_[i])]++] = static_cast<int>(i);
 }
 
 int NeighbourGrid::Nearest(glm::vec2 at, float range, int self, std::span<int> out) const {
@@ -42,9 +41,9 @@ int NeighbourGrid::Nearest(glm::vec2 at, float range, int self, std::span<int> o
     float found[32];
     const int most = static_cast<int>(std::min<size_t>(out.size(), std::size(found)));
     int count = 0;
-    const auto consider = [&](int i, glm::vec2 point) {
+    const auto consider = [&](int i) {
         if (i == self) return;
-        const glm::vec2 d = point - at;
+        const glm::vec2 d = points_[i] - at;
         const float distSqr = glm::dot(d, d);
         if (distSqr > rangeSqr) return;
         int slot = count;
@@ -62,14 +61,14 @@ int NeighbourGrid::Nearest(glm::vec2 at, float range, int self, std::span<int> o
                                    (static_cast<long long>(hi.second) - lo.second + 1);
     if (cellsInRange > static_cast<long long>(mask_) + 1) {
         // A range wider than the grid: every point is a candidate anyway.
-        for (int i = 0; i < static_cast<int>(points_.size()); ++i) consider(i, points_[i]);
+        for (int i = 0; i < static_cast<int>(points_.size()); ++i) consider(i);
         return count;
     }
     for (int cz = lo.second; cz <= hi.second; ++cz)
         for (int cx = lo.first; cx <= hi.first; ++cx) {
             const unsigned b = Bucket({cx, cz});
             for (int k = bucketStart_[b]; k < bucketStart_[b + 1]; ++k)
-                if (const Item& item = items_[k]; item.cell == Cell{cx, cz}) consider(item.index, item.point);
+                if (cells_[items_[k]] == Cell{cx, cz}) consider(items_[k]);
         }
     return count;
 }

@@ -26,16 +26,10 @@ private:
     float cell_ = 1.0f;
     unsigned mask_ = 0;
     std::vector<glm::vec2> points_;
-    std::vector<Cell> cells_;  // per point
-    // A point as its bucket keeps it: a search reads each bucket front to back without looking elsewhere.
-    struct Item {
-        Cell cell;
-        glm::vec2 point;
-        int index;
-    };
+    std::vector<Cell> cells_;       // per point
     std::vector<int> bucketStart_;  // per bucket, into items_; one past the end last
     std::vector<int> fill_;         // per bucket, while building
-    std::vector<Item> items_;       // the points by bucket
+    std::vector<int> items_;        // point indices by bucket
 };
 
 }  // namespace engine::internal
