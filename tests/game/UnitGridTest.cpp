@@ -7,16 +7,22 @@
 #include "game/units/controllers/UnitController.h"
 
 namespace {
-class RosterGrid : public Battle {};
+class RosterGrid : public Battle {
+protected:
+    // Two far posts spread the grid over many cells, so a stale cell would hide the third, returned.
+    UnitController* PostsWithOneAt(engine::Vector3 at) {
+        auto* p = MakeProfile("Post", 100, 1);
+        Unit(blue, {-20, 0, 0}, Structure(p, kNone, 0.5f));
+        Unit(blue, {30, 0, 0}, Structure(p, kNone, 0.5f));
+        UnitController* post = Unit(blue, at, Structure(p, kNone, 0.5f));
+        Wake();
+        return post;
+    }
+};
 }  // namespace
 
 TEST_F(RosterGrid, AUnitPlacedAnewIsFoundWhereItIsNowWithinTheSameFrame) {
-    auto* p = MakeProfile("Post", 100, 1);
-    // Two far posts spread the grid over many cells, so a stale cell would hide the moved one.
-    Unit(blue, {-20, 0, 0}, Structure(p, kNone, 0.5f));
-    Unit(blue, {30, 0, 0}, Structure(p, kNone, 0.5f));
-    UnitController* post = Unit(blue, {0, 0, 0}, Structure(p, kNone, 0.5f));
-    Wake();
+    UnitController* post = PostsWithOneAt({0, 0, 0});
     EXPECT_EQ(red->GetClosestAliveEnemyInRadius({1, 0, 0}, 2), post);
     post->transform().SetPosition({12, 0, 0});
     EXPECT_EQ(red->GetClosestAliveEnemyInRadius({1, 0, 0}, 2), nullptr) << "not where it was";
@@ -37,11 +43,7 @@ TEST_F(RosterGrid, UnitsJoiningAndDyingChangeTheAnswersAtOnce) {
 // Steps too short for the grid to be built again, across cell borders and beyond: every answer is as
 // a scan of the units where they stand now would give it.
 TEST_F(RosterGrid, UnitsTakingShortStepsAreFoundWhereTheyAreNow) {
-    auto* p = MakeProfile("Post", 100, 1);
-    Unit(blue, {-20, 0, 0}, Structure(p, kNone, 0.5f));
-    Unit(blue, {30, 0, 0}, Structure(p, kNone, 0.5f));
-    UnitController* post = Unit(blue, {3.5f, 0, 0}, Structure(p, kNone, 0.5f));
-    Wake();
+    UnitController* post = PostsWithOneAt({3.5f, 0, 0});
     for (float x = 3.5f; x < 9.0f; x += 0.4f) {
         post->transform().SetPosition({x, 0, 0});
         EXPECT_EQ(red->GetClosestAliveEnemyInRadius({x + 1.0f, 0, 0}, 0.6f), post) << "at " << x;
