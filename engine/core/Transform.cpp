@@ -128,35 +128,27 @@ const Transform::Placement& Transform::WorldPlacement() const {
     return world_;
 }
 
+// Both read the parent's placement once, not once for each of its parts.
 void Transform::SetPosition(Vector3 p) {
     if (!parent_) {
         localPosition_ = p;
     } else {
-        Vector3 rel = Quaternion::Inverse(parent_->rotation()) * (p - parent_->position());
-        localPosition_ = SafeDivide(rel, parent_->lossyScale());
+        const Placement& up = parent_->WorldPlacement();
+        localPosition_ = SafeDivide(Quaternion::Inverse(up.rotation) * (p - up.position), up.scale);
     }
     Touch();
     Moved();
 }
 
 void Transform::SetRotation(Quaternion q) {
-    localRotation_ = parent_ ? (Quaternion::Inverse(parent_->rotation()) * q).normalized() : q.normalized();
+    localRotation_ =
+        parent_ ? (Quaternion::Inverse(parent_->WorldPlacement().rotation) * q).normalized() : q.normalized();
     Touch();
 }
 
 void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
-    if (!parent_) {
-        localPosition_ = p;
-        localRotation_ = q.normalized();
-    } else {
-        // As SetPosition then SetRotation, with the parent's placement looked up once.
-        const Placement& up = parent_->WorldPlacement();
-        const Quaternion inverse = Quaternion::Inverse(up.rotation);
-        localPosition_ = SafeDivide(inverse * (p - up.position), up.scale);
-        localRotation_ = (inverse * q).normalized();
-    }
-    Touch();
-    Moved();
+    SetPosition(p);
+    SetRotation(q);
 }
 
 void Transform::LookAt(Vector3 worldPoint, Vector3 up) {
