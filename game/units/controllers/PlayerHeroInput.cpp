@@ -98,7 +98,8 @@ void PlayerHeroInput::OnDragTotal(engine::Vector2 travel) {
     engine::Vector2 n = length < kZeroLength ? engine::Vector2(0, 0) : travel / length;
     engine::Vector3 d = NormalisedOrZero(engine::Vector3(f.z * n.x + f.x * n.y, 0.0f, f.z * n.y - f.x * n.x));
     targetPosition = u->transform().position() + d;
-    SearchandSetPreferredTarget(u->transform().forward(), false);
+    // While steering, the cast only moves the mark, and the mark is only seen in a drawn frame.
+    if (platform::FrameIsDrawn()) SearchandSetPreferredTarget(u->transform().forward(), false);
     targetPosition = SnappedToNavMesh(targetPosition);
     if (engine::RectTransform* knob = Knob())
         knob->SetAnchoredPosition(length > kKnobTravel ? travel * (kKnobTravel / length) : travel);
