@@ -12,12 +12,6 @@ Vector3 SafeDivide(Vector3 v, Vector3 s) {
 }
 }  // namespace
 
-uint64_t Transform::version() const {
-    uint64_t v = stamp_;
-    for (const Transform* p = parent_; p; p = p->parent_) v = std::max(v, p->stamp_);
-    return v;
-}
-
 Transform* Transform::Find(const std::string& path) const {
     const Transform* cur = this;
     size_t start = 0;
@@ -113,9 +107,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     gameObject().HierarchyActivityChanged(wasActive);
 }
 
-const Transform::Placement& Transform::WorldPlacement() const {
-    const uint64_t v = version();
-    if (world_.version == v) return world_;
+const Transform::Placement& Transform::PlaceAnew(uint64_t v) const {
     if (!parent_) {
         world_ = {v, localPosition_, localRotation_, localScale_};
         return world_;

@@ -88,7 +88,11 @@ public:
     Vector3 InverseTransformDirection(Vector3 d) const { return Quaternion::Inverse(rotation()) * d; }
 
     // Grows whenever this transform or one of its parents is placed anew; lets services sync only what moved.
-    uint64_t version() const;
+    uint64_t version() const {
+        uint64_t v = stamp_;
+        for (const Transform* p = parent_; p; p = p->parent_) v = v < p->stamp_ ? p->stamp_ : v;
+        return v;
+    }
 
     // A transform marked here counts its own position writes (not its parents') in trackedMoves(), so
     // that an index of tracked things knows when to rebuild without looking at each of them.
@@ -106,7 +110,12 @@ private:
         Quaternion rotation;
         Vector3 scale;
     };
-    const Placement& WorldPlacement() const;
+    // Inline for the usual case, a placement still current; working it out again is out of line.
+    const Placement& WorldPlacement() const {
+        const uint64_t v = version();
+        return world_.version == v ? world_ : PlaceAnew(v);
+    }
+    const Placement& PlaceAnew(uint64_t version) const;
     void Touch() { stamp_ = ++internal::transformStamp; }
     void Moved() {
         if (moveTracked_) ++trackedMoves_;
