@@ -1,6 +1,7 @@
 // Whole headless matches (game seconds simulated per wall second), the cost of one frame with a crowded
 // lane, a navmesh rebake after a tower falls, and heap allocations per frame.
 #include <benchmark/benchmark.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -42,6 +43,14 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// This thread's own time on a core [s]: unlike the wall clock, it leaves out the spells when a busy machine
+// gave the core to someone else.
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 std::unique_ptr<engine::Application> NewApp(const BenchFolder& data, uint32_t seed) {
     engine::ApplicationOptions o;
@@ -90,12 +99,12 @@ BENCHMARK(BM_ThreeVsThreeMatch)->Unit(benchmark::kSecond)->Iterations(3);
 // Main levels 1-6 (indices 4-9), three seeds each, every match played to its result once as
 // `lanesiege --headless --level L --seed S --autoplay` plays it: without a player to pick the upgrade
 // cards, a match waits paused at the first of them. The figures are over the 18 matches: game seconds
-// per wall second (median, slowest, fastest), heap allocations per frame of play, and the longest
-// single frame.
+// per wall second (median, slowest, fastest) and the median per second of the thread's own time on its
+// core, heap allocations per frame of play, and the longest single frame.
 void BM_WholeMatches(benchmark::State& state) {
     engine::Log::SetTerminalEnabled(false);
     BenchFolder data;
-    std::vector<double> rates;
+    std::vector<double> rates, cpuRates;
     double longestFrame = 0;
     uint64_t allocations = 0;
     long long frames = 0;
@@ -124,16 +133,20 @@ void BM_WholeMatches(benchmark::State& state) {
                     last = now;
                 };
                 auto t0 = std::chrono::steady_clock::now();
+                const double cpu0 = ThreadSeconds();
                 MatchSummary s = MatchRunner::Play(*app, o);
                 const double wall =
                     std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+                cpuRates.push_back(s.gameSeconds / (ThreadSeconds() - cpu0));
                 allocations += bench::allocations - before;
                 frames += s.frames;
                 rates.push_back(s.gameSeconds / wall);
             }
     }
     std::sort(rates.begin(), rates.end());
+    std::sort(cpuRates.begin(), cpuRates.end());
     state.counters["median_game_s_per_wall_s"] = rates[rates.size() / 2];
+    state.counters["median_game_s_per_cpu_s"] = cpuRates[cpuRates.size() / 2];
     state.counters["slowest_game_s_per_wall_s"] = rates.front();
     state.counters["fastest_game_s_per_wall_s"] = rates.back();
     state.counters["allocations_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);

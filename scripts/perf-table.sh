@@ -37,6 +37,7 @@ m="$out/bench_match-whole.csv"
 median=$(fixed "$(value "$m" BM_WholeMatches median_game_s_per_wall_s)" 0)
 slowest=$(fixed "$(value "$m" BM_WholeMatches slowest_game_s_per_wall_s)" 0)
 fastest=$(fixed "$(value "$m" BM_WholeMatches fastest_game_s_per_wall_s)" 0)
+byCpu=$(fixed "$(value "$m" BM_WholeMatches median_game_s_per_cpu_s)" 0)
 longest=$(fixed "$(value "$m" BM_WholeMatches longest_frame_ms)" 1)
 matchAllocs=$(fixed "$(value "$m" BM_WholeMatches allocations_per_frame)" 1)
 f="$out/bench_match-frames.csv"
@@ -69,7 +70,7 @@ table="$out/table.md"
     echo
     echo "| measure | command | figure |"
     echo "|---|---|---|"
-    echo "| whole headless match with the built-in player, levels 4–9 × 3 seeds, game s per wall s | \`build/release/bench/bench_match --benchmark_filter=BM_WholeMatches\` | median ${median}× (${slowest}–${fastest}×); longest frame ${longest} ms |"
+    echo "| whole headless match with the built-in player, levels 4–9 × 3 seeds, game s per wall s | \`build/release/bench/bench_match --benchmark_filter=BM_WholeMatches\` | median ${median}× (${slowest}–${fastest}×), ${byCpu}× per second of its own time on the core; longest frame ${longest} ms |"
     echo "| frame with 300 minions alive | \`build/release/bench/bench_match --benchmark_filter=BM_FrameWith\` | ${ms300} ms; ${scaling%, } ms |"
     echo "| navmesh rebake after a tower falls (main level 5) | \`build/release/bench/bench_match --benchmark_filter=BM_RebakeAfterATowerFalls\` | ${rebake} ms (${tiles} tiles); ${rebakeCached} ms once the same tower has fallen in the process (its tiles kept) |"
     echo "| heap allocations per frame | \`build/release/bench/bench_match --benchmark_filter='BM_FrameWith300\|BM_WholeMatches'\` | ${allocs300} with 300 minions; ${matchAllocs} over whole matches (waves spawning included) |"
