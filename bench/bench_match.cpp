@@ -103,6 +103,8 @@ BENCHMARK(BM_ThreeVsThreeMatch)->Unit(benchmark::kSecond)->Iterations(3);
 // core, heap allocations per frame of play, and the longest single frame.
 void BM_WholeMatches(benchmark::State& state) {
     engine::Log::SetTerminalEnabled(false);
+    // Each run starts cold, as a fresh process does: repeated runs would otherwise find every tile baked.
+    engine::internal::BakedTileCache::Process().Clear();
     BenchFolder data;
     std::vector<double> rates, cpuRates;
     double longestFrame = 0;

@@ -13,33 +13,40 @@ cmake --build build/release --target bench_match bench_frame bench_navigation be
 
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
-bench() {  # bench NAME FILTER -> $out/NAME.csv
-    taskset -c "$core" "build/release/bench/$1" --benchmark_filter="$2" --benchmark_format=csv \
+# The rows most bent by a busy machine run this many times; the table gives the median run.
+reps="${PERF_REPS:-3}"
+bench() {  # bench NAME FILTER TAG [REPEAT] -> $out/NAME-TAG.csv; REPEAT=1 keeps only the runs' medians
+    local repeat=()
+    [ "${4:-0}" = 1 ] && repeat=(--benchmark_repetitions="$reps" --benchmark_report_aggregates_only=true)
+    taskset -c "$core" "build/release/bench/$1" --benchmark_filter="$2" --benchmark_format=csv "${repeat[@]}" \
         >"$out/$1-$3.csv" 2>/dev/null
 }
-# value FILE ROW COLUMN: a column of the row whose name starts with ROW, by the header's names.
+# value FILE ROW COLUMN [SUFFIX]: a column of the row whose name starts with ROW (and ends with SUFFIX),
+# by the header's names.
 value() {
-    awk -F, -v row="$2" -v col="$3" '
+    awk -F, -v row="$2" -v col="$3" -v suffix="${4:-}" '
         NR == 1 { for (i = 1; i <= NF; i++) { h = $i; gsub(/"/, "", h); idx[h] = i }; next }
-        { n = $1; gsub(/"/, "", n); if (index(n, row) == 1 && (col in idx)) { print $(idx[col]); exit } }' "$1"
+        { n = $1; gsub(/"/, "", n)
+          ends = suffix == "" || substr(n, length(n) - length(suffix) + 1) == suffix
+          if (index(n, row) == 1 && ends && (col in idx)) { print $(idx[col]); exit } }' "$1"
 }
 fixed() { LC_ALL=C printf "%.${2}f" "$1"; }
 
-bench bench_match 'BM_WholeMatches' whole
+bench bench_match 'BM_WholeMatches' whole 1
 bench bench_match 'BM_FrameWith' frames
 bench bench_match 'BM_RebakeAfterATowerFalls' rebake
-bench bench_frame 'BM_HeadlessFrame' floor
+bench bench_frame 'BM_HeadlessFrame' floor 1
 bench bench_render 'RenderLane' render
 LP_NUM_THREADS=4 taskset -c "$core-$((core + 3))" build/release/bench/bench_render_match \
     --benchmark_filter='BM_LateMatchFrame' --benchmark_format=csv >"$out/bench_render_match-late.csv" 2>/dev/null
 
 m="$out/bench_match-whole.csv"
-median=$(fixed "$(value "$m" BM_WholeMatches median_game_s_per_wall_s)" 0)
-slowest=$(fixed "$(value "$m" BM_WholeMatches slowest_game_s_per_wall_s)" 0)
-fastest=$(fixed "$(value "$m" BM_WholeMatches fastest_game_s_per_wall_s)" 0)
-byCpu=$(fixed "$(value "$m" BM_WholeMatches median_game_s_per_cpu_s)" 0)
-longest=$(fixed "$(value "$m" BM_WholeMatches longest_frame_ms)" 1)
-matchAllocs=$(fixed "$(value "$m" BM_WholeMatches allocations_per_frame)" 1)
+median=$(fixed "$(value "$m" BM_WholeMatches median_game_s_per_wall_s _median)" 0)
+slowest=$(fixed "$(value "$m" BM_WholeMatches slowest_game_s_per_wall_s _median)" 0)
+fastest=$(fixed "$(value "$m" BM_WholeMatches fastest_game_s_per_wall_s _median)" 0)
+byCpu=$(fixed "$(value "$m" BM_WholeMatches median_game_s_per_cpu_s _median)" 0)
+longest=$(fixed "$(value "$m" BM_WholeMatches longest_frame_ms _median)" 1)
+matchAllocs=$(fixed "$(value "$m" BM_WholeMatches allocations_per_frame _median)" 1)
 f="$out/bench_match-frames.csv"
 ms300=$(fixed "$(value "$f" BM_FrameWith300Minions cpu_time)" 2)
 allocs300=$(fixed "$(value "$f" BM_FrameWith300Minions allocations_per_frame)" 2)
@@ -52,8 +59,8 @@ rebake=$(fixed "$(value "$r" BM_RebakeAfterATowerFalls/0/ cpu_time)" 1)
 tiles=$(fixed "$(value "$r" BM_RebakeAfterATowerFalls/0/ tiles_baked)" 0)
 rebakeCached=$(fixed "$(value "$r" BM_RebakeAfterATowerFalls/1/ cpu_time)" 2)
 fl="$out/bench_frame-floor.csv"
-floorUs=$(fixed "$(value "$fl" BM_HeadlessFrame cpu_time)" 1)
-floorAllocs=$(fixed "$(value "$fl" BM_HeadlessFrame allocations_per_frame)" 2)
+floorUs=$(fixed "$(value "$fl" BM_HeadlessFrame cpu_time _median)" 1)
+floorAllocs=$(fixed "$(value "$fl" BM_HeadlessFrame allocations_per_frame _median)" 2)
 rd="$out/bench_render-render.csv"
 fpsShadows=$(fixed "$(value "$rd" 'RenderLane/shadows:1/parts:1' fps)" 0)
 fpsPlain=$(fixed "$(value "$rd" 'RenderLane/shadows:0/parts:1' fps)" 0)
@@ -70,11 +77,11 @@ table="$out/table.md"
     echo
     echo "| measure | command | figure |"
     echo "|---|---|---|"
-    echo "| whole headless match with the built-in player, levels 4–9 × 3 seeds, game s per wall s | \`build/release/bench/bench_match --benchmark_filter=BM_WholeMatches\` | median ${median}× (${slowest}–${fastest}×), ${byCpu}× per second of its own time on the core; longest frame ${longest} ms |"
+    echo "| whole headless match with the built-in player, levels 4–9 × 3 seeds, game s per wall s | \`build/release/bench/bench_match --benchmark_filter=BM_WholeMatches\` | median ${median}× (${slowest}–${fastest}×), ${byCpu}× per second of its own time on the core; longest frame ${longest} ms; the median of ${reps} runs |"
     echo "| frame with 300 minions alive | \`build/release/bench/bench_match --benchmark_filter=BM_FrameWith\` | ${ms300} ms; ${scaling%, } ms |"
     echo "| navmesh rebake after a tower falls (main level 5) | \`build/release/bench/bench_match --benchmark_filter=BM_RebakeAfterATowerFalls\` | ${rebake} ms (${tiles} tiles); ${rebakeCached} ms once the same tower has fallen in the process (its tiles kept) |"
     echo "| heap allocations per frame | \`build/release/bench/bench_match --benchmark_filter='BM_FrameWith300\|BM_WholeMatches'\` | ${allocs300} with 300 minions; ${matchAllocs} over whole matches (waves spawning included) |"
-    echo "| engine frame floor, 1000 objects | \`build/release/bench/bench_frame\` | ${floorUs} µs, ${floorAllocs} allocations |"
+    echo "| engine frame floor, 1000 objects | \`build/release/bench/bench_frame\` | ${floorUs} µs, ${floorAllocs} allocations; the median of ${reps} runs |"
     echo "| offscreen 540×960, 300 units, llvmpipe | \`build/release/bench/bench_render\` | ${fpsShadows} fps with shadows, ${fpsPlain} without |"
     echo "| offscreen 540×960, late match played and drawn, llvmpipe with 4 threads on 4 cores | \`LP_NUM_THREADS=4 build/release/bench/bench_render_match --benchmark_filter=BM_LateMatchFrame\` | ${fpsLate} fps with ${lateMinions} minions |"
 } >"$table"
