@@ -28,7 +28,6 @@ void Animator::SetTrigger(const std::string& name) {
 
 bool Animator::TakeTrigger(std::string_view name) {
     auto& t = state_.triggers;
-    if (t.empty()) return false;
     auto it = std::lower_bound(t.begin(), t.end(), name);
     if (it == t.end() || *it != name) return false;
     t.erase(it);

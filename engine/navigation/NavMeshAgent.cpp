@@ -148,8 +148,8 @@ void NavMeshAgent::AfterStep(internal::NavCrowd& crowd, float dt) {
         heading.y = 0;
         if (heading.magnitude() > kTurnSpeed) {
             heading = heading.normalized();
-            if (std::memcmp(&heading, &lastHeading_, sizeof heading) !=
-                0) {  // bit for bit: -0 is not +0 here
+            // Compared bit for bit: -0 is not +0 here.
+            if (std::memcmp(&heading, &lastHeading_, sizeof heading) != 0) {
                 lastHeading_ = heading;
                 lastFacing_ = Quaternion::LookRotation(heading);
             }
