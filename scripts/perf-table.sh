@@ -3,6 +3,7 @@
 # "Performance" table of README.md, between its begin and end markers. Takes a few minutes.
 #   scripts/perf-table.sh            # all rows
 #   PERF_CORE=3 scripts/perf-table.sh  # pin to another core
+#   PERF_PGO=0 scripts/perf-table.sh   # without the whole-match row of the profile-feedback build
 # The drawn late match gets llvmpipe four threads on four cores from PERF_CORE on.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,15 +11,18 @@ core="${PERF_CORE:-0}"
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build/release --target bench_match bench_frame bench_navigation bench_render bench_render_match \
     >/dev/null
+pgo="${PERF_PGO:-1}"
+[ "$pgo" = 0 ] || scripts/build-pgo.sh build/pgo bench_match >/dev/null
 
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
 # The rows most bent by a busy machine run this many times; the table gives the median run.
 reps="${PERF_REPS:-3}"
-bench() {  # bench NAME FILTER TAG [REPEAT] -> $out/NAME-TAG.csv; REPEAT=1 keeps only the runs' medians
+# bench NAME FILTER TAG [REPEAT [BUILD]] -> $out/NAME-TAG.csv; REPEAT=1 keeps only the runs' medians
+bench() {
     local repeat=()
     [ "${4:-0}" = 1 ] && repeat=(--benchmark_repetitions="$reps" --benchmark_report_aggregates_only=true)
-    taskset -c "$core" "build/release/bench/$1" --benchmark_filter="$2" --benchmark_format=csv "${repeat[@]}" \
+    taskset -c "$core" "${5:-build/release}/bench/$1" --benchmark_filter="$2" --benchmark_format=csv "${repeat[@]}" \
         >"$out/$1-$3.csv" 2>/dev/null
 }
 # value FILE ROW COLUMN [SUFFIX]: a column of the row whose name starts with ROW (and ends with SUFFIX),
@@ -33,6 +37,7 @@ value() {
 fixed() { LC_ALL=C printf "%.${2}f" "$1"; }
 
 bench bench_match 'BM_WholeMatches' whole 1
+[ "$pgo" = 0 ] || bench bench_match 'BM_WholeMatches' pgo 1 build/pgo
 bench bench_match 'BM_FrameWith' frames
 bench bench_match 'BM_RebakeAfterATowerFalls' rebake
 bench bench_frame 'BM_HeadlessFrame' floor 1
@@ -47,6 +52,11 @@ fastest=$(fixed "$(value "$m" BM_WholeMatches fastest_game_s_per_wall_s _median)
 byCpu=$(fixed "$(value "$m" BM_WholeMatches median_game_s_per_cpu_s _median)" 0)
 longest=$(fixed "$(value "$m" BM_WholeMatches longest_frame_ms _median)" 1)
 matchAllocs=$(fixed "$(value "$m" BM_WholeMatches allocations_per_frame _median)" 1)
+pgoRow=""
+if [ "$pgo" != 0 ]; then
+    m="$out/bench_match-pgo.csv"
+    pgoRow="| the same, built with profile feedback from training matches of other seeds | \`scripts/build-pgo.sh && build/pgo/bench/bench_match --benchmark_filter=BM_WholeMatches\` | median $(fixed "$(value "$m" BM_WholeMatches median_game_s_per_wall_s _median)" 0)× ($(fixed "$(value "$m" BM_WholeMatches slowest_game_s_per_wall_s _median)" 0)–$(fixed "$(value "$m" BM_WholeMatches fastest_game_s_per_wall_s _median)" 0)×), $(fixed "$(value "$m" BM_WholeMatches median_game_s_per_cpu_s _median)" 0)× per second of its own time on the core; the median of ${reps} runs |"
+fi
 f="$out/bench_match-frames.csv"
 ms300=$(fixed "$(value "$f" BM_FrameWith300Minions cpu_time)" 2)
 allocs300=$(fixed "$(value "$f" BM_FrameWith300Minions allocations_per_frame)" 2)
@@ -78,6 +88,7 @@ table="$out/table.md"
     echo "| measure | command | figure |"
     echo "|---|---|---|"
     echo "| whole headless match with the built-in player, levels 4–9 × 3 seeds, game s per wall s | \`build/release/bench/bench_match --benchmark_filter=BM_WholeMatches\` | median ${median}× (${slowest}–${fastest}×), ${byCpu}× per second of its own time on the core; longest frame ${longest} ms; the median of ${reps} runs |"
+    [ -z "$pgoRow" ] || echo "$pgoRow"
     echo "| frame with 300 minions alive | \`build/release/bench/bench_match --benchmark_filter=BM_FrameWith\` | ${ms300} ms; ${scaling%, } ms |"
     echo "| navmesh rebake after a tower falls (main level 5) | \`build/release/bench/bench_match --benchmark_filter=BM_RebakeAfterATowerFalls\` | ${rebake} ms (${tiles} tiles); ${rebakeCached} ms once the same tower has fallen in the process (its tiles kept) |"
     echo "| heap allocations per frame | \`build/release/bench/bench_match --benchmark_filter='BM_FrameWith300\|BM_WholeMatches'\` | ${allocs300} with 300 minions; ${matchAllocs} over whole matches (waves spawning included) |"
