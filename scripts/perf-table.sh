@@ -35,9 +35,15 @@ value() {
           if (index(n, row) == 1 && ends && (col in idx)) { print $(idx[col]); exit } }' "$1"
 }
 fixed() { LC_ALL=C printf "%.${2}f" "$1"; }
+middle() { sort -g | awk '{ v[NR] = $1 } END { print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+# whole TAG COLUMN: the median of a whole-match counter over the runs of TAG
+whole() { for i in $(seq "$reps"); do value "$out/bench_match-$1$i.csv" BM_WholeMatches "$2"; done | middle; }
 
-bench bench_match 'BM_WholeMatches' whole 1
-[ "$pgo" = 0 ] || bench bench_match 'BM_WholeMatches' pgo 1 build/pgo
+# The two builds' whole-match runs take turns, so that both meet the same drift in the host's speed.
+for i in $(seq "$reps"); do
+    bench bench_match 'BM_WholeMatches' "whole$i"
+    [ "$pgo" = 0 ] || bench bench_match 'BM_WholeMatches' "pgo$i" 0 build/pgo
+done
 bench bench_match 'BM_FrameWith' frames
 bench bench_match 'BM_RebakeAfterATowerFalls' rebake
 bench bench_frame 'BM_HeadlessFrame' floor 1
@@ -45,17 +51,21 @@ bench bench_render 'RenderLane' render
 LP_NUM_THREADS=4 taskset -c "$core-$((core + 3))" build/release/bench/bench_render_match \
     --benchmark_filter='BM_LateMatchFrame' --benchmark_format=csv >"$out/bench_render_match-late.csv" 2>/dev/null
 
-m="$out/bench_match-whole.csv"
-median=$(fixed "$(value "$m" BM_WholeMatches median_game_s_per_wall_s _median)" 0)
-slowest=$(fixed "$(value "$m" BM_WholeMatches slowest_game_s_per_wall_s _median)" 0)
-fastest=$(fixed "$(value "$m" BM_WholeMatches fastest_game_s_per_wall_s _median)" 0)
-byCpu=$(fixed "$(value "$m" BM_WholeMatches median_game_s_per_cpu_s _median)" 0)
-longest=$(fixed "$(value "$m" BM_WholeMatches longest_frame_ms _median)" 1)
-matchAllocs=$(fixed "$(value "$m" BM_WholeMatches allocations_per_frame _median)" 1)
+median=$(fixed "$(whole whole median_game_s_per_wall_s)" 0)
+slowest=$(fixed "$(whole whole slowest_game_s_per_wall_s)" 0)
+fastest=$(fixed "$(whole whole fastest_game_s_per_wall_s)" 0)
+byCpu=$(fixed "$(whole whole median_game_s_per_cpu_s)" 0)
+longest=$(fixed "$(whole whole longest_frame_ms)" 1)
+matchAllocs=$(fixed "$(whole whole allocations_per_frame)" 1)
 pgoRow=""
 if [ "$pgo" != 0 ]; then
-    m="$out/bench_match-pgo.csv"
-    pgoRow="| the same, built with profile feedback from training matches of other seeds | \`scripts/build-pgo.sh && build/pgo/bench/bench_match --benchmark_filter=BM_WholeMatches\` | median $(fixed "$(value "$m" BM_WholeMatches median_game_s_per_wall_s _median)" 0)× ($(fixed "$(value "$m" BM_WholeMatches slowest_game_s_per_wall_s _median)" 0)–$(fixed "$(value "$m" BM_WholeMatches fastest_game_s_per_wall_s _median)" 0)×), $(fixed "$(value "$m" BM_WholeMatches median_game_s_per_cpu_s _median)" 0)× per second of its own time on the core; the median of ${reps} runs |"
+    # Each run against the plain build's run just before it: the share of its time the feedback saves.
+    saved=$(for i in $(seq "$reps"); do
+        a=$(value "$out/bench_match-whole$i.csv" BM_WholeMatches median_game_s_per_wall_s)
+        b=$(value "$out/bench_match-pgo$i.csv" BM_WholeMatches median_game_s_per_wall_s)
+        awk -v a="$a" -v b="$b" 'BEGIN { print 100 * (1 - a / b) }'
+    done | middle)
+    pgoRow="| the same, built with profile feedback from training matches of other seeds | \`scripts/build-pgo.sh && build/pgo/bench/bench_match --benchmark_filter=BM_WholeMatches\` | median $(fixed "$(whole pgo median_game_s_per_wall_s)" 0)× ($(fixed "$(whole pgo slowest_game_s_per_wall_s)" 0)–$(fixed "$(whole pgo fastest_game_s_per_wall_s)" 0)×), $(fixed "$(whole pgo median_game_s_per_cpu_s)" 0)× per second of its own time on the core; $(fixed "$saved" 0) % less time than the plain build's run just before it; the median of ${reps} runs |"
 fi
 f="$out/bench_match-frames.csv"
 ms300=$(fixed "$(value "$f" BM_FrameWith300Minions cpu_time)" 2)
