@@ -35,6 +35,11 @@ ENGINE_COMPONENT(TeamController);
 
 namespace {
 constexpr float kZeroDistance = 1e-5f;
+// How much further than it must a search that finds no enemy measures them, so that its answer holds
+// while the asker and the enemies walk on. [m]
+constexpr float kClearanceWindow = 6.0f;
+// Room for float rounding in the distance tests. [m]
+constexpr float kClearanceSlack = 0.01f;
 
 std::string FormatF0(float v) {
     char buf[32];
@@ -411,6 +416,38 @@ UnitController* TeamController::GetClosestAliveEnemyInRadius(engine::Vector3 pos
     });
     assert(best == ScanClosest(GetEnemies(), pos, radius));
     return best;
+}
+
+UnitController* TeamController::GetClosestAliveEnemyInRadius(engine::Vector3 pos, float radius,
+                                                             EnemyClearance& known) {
+    // Most searches (nine in ten in a match) find no enemy, from about where the last one found none.
+    uint64_t builds = 0;
+    float drift = 0.0f, widest = 0.0f;
+    bool finite = std::isfinite(pos.x) && std::isfinite(pos.z) && std::isfinite(radius);
+    ForEachEnemyTeam([&](UnitGrid& grid) {
+        builds += grid.builds();
+        drift = std::max(drift, grid.drift());
+        widest = std::max(widest, grid.maxUnitSize());
+        finite = finite && grid.finite();
+    });
+    // Units can be this far from their kept positions: drift along each ground axis.
+    const float strayed = drift * 1.4143f;
+    if (known.builds == builds) {
+        const float dx = pos.x - known.from.x, dz = pos.z - known.from.z;
+        const float moved = std::sqrt(dx * dx + dz * dz);
+        if (known.clear - moved - strayed - widest > radius + kClearanceSlack) {
+            assert(!ScanClosest(GetEnemies(), pos, radius));
+            return nullptr;
+        }
+    }
+    known.builds = ~uint64_t{0};
+    UnitController* best = GetClosestAliveEnemyInRadius(pos, radius);
+    if (best || !finite) return best;
+    const float window = radius + widest + strayed + kClearanceWindow;
+    float clear = window;
+    ForEachEnemyTeam([&](UnitGrid& grid) { clear = std::min(clear, grid.GroundClearance(pos, window)); });
+    known = {pos, clear, builds};
+    return nullptr;
 }
 
 UnitController* TeamController::GetClosestFriendlyStructure(engine::Vector3 pos) const {

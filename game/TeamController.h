@@ -70,6 +70,16 @@ public:
     const std::vector<UnitController*>& EnemiesInRadius(engine::Vector3 pos, float radius);
     const std::vector<UnitController*>& FriendsInRadius(const UnitController& unit, float radius) const;
     UnitController* GetClosestAliveEnemyInRadius(engine::Vector3 pos, float radius);
+    // What a search that found no enemy tells the asker's next searches: while the enemy grids keep
+    // their build, no enemy stood within `clear` [m] on the ground of `from`, less how far the grids
+    // say their units strayed. The asker keeps it.
+    struct EnemyClearance {
+        engine::Vector3 from;
+        float clear = 0.0f;
+        uint64_t builds = ~uint64_t{0};  // the enemy grids' builds it was measured in
+    };
+    // The same answer as above; a search answered "none" by `known` is skipped.
+    UnitController* GetClosestAliveEnemyInRadius(engine::Vector3 pos, float radius, EnemyClearance& known);
     UnitController* GetClosestFriendlyStructure(engine::Vector3 pos) const;
     UnitController* GetLowestHealthEnemyHeroUnitInRadius(engine::Vector3 pos, float radius);
 

@@ -27,6 +27,7 @@ void UnitGrid::Refresh(const std::vector<engine::Ref<UnitController>>& roster, i
         return;
     }
     built_ = true;
+    ++builds_;
     moves_ = moves;
     joined_ = joined;
     died_ = died;
@@ -38,6 +39,7 @@ void UnitGrid::Refresh(const std::vector<engine::Ref<UnitController>>& roster, i
     structures_.clear();
     maxUnitSize_ = 0.0f;
     drift_ = 0.0f;
+    finite_ = true;
     for (const auto& ref : roster) {
         UnitController* u = ref.get();
         if (!u) continue;
@@ -45,6 +47,7 @@ void UnitGrid::Refresh(const std::vector<engine::Ref<UnitController>>& roster, i
         engine::Vector3 p = u->transform().position();
         entries_.push_back({ref, p});
         points_.push_back(p);
+        finite_ = finite_ && std::isfinite(p.x) && std::isfinite(p.z);
         if (u->isHero()) heroes_.push_back(at);
         if (u->isStructure) structures_.push_back(at);
         maxUnitSize_ = std::max(maxUnitSize_, u->unitSize());
@@ -79,4 +82,14 @@ const std::vector<uint32_t>& UnitGrid::Near(engine::Vector3 pos, float radius) {
     }
     grid_.Candidates(pos, radius + std::fabs(radius) * 1e-3f + kSlack + drift_, near_);
     return near_;
+}
+
+float UnitGrid::GroundClearance(engine::Vector3 pos, float window) const {
+    // Every kept position within `window` along both axes lies in a visited cell.
+    float nearest = window;
+    grid_.ForEachCandidate(pos, window, [&](uint32_t i) {
+        const float dx = points_[i].x - pos.x, dz = points_[i].z - pos.z;
+        nearest = std::min(nearest, std::sqrt(dx * dx + dz * dz));
+    });
+    return nearest;
 }

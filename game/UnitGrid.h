@@ -34,6 +34,16 @@ public:
     // Positions in entries() of the units that may lie within `radius` [m] of `pos`, ascending.
     const std::vector<uint32_t>& Near(engine::Vector3 pos, float radius);
 
+    // How many times it was built; each build keeps new positions.
+    uint64_t builds() const { return builds_; }
+    // How far, at most, any unit is now from its kept position, along x or z [m].
+    float drift() const { return drift_; }
+    // Whether every kept position is a number.
+    bool finite() const { return finite_; }
+    // The distance on the ground from `pos` to the nearest kept position, or `window` [m] when none is
+    // nearer.
+    float GroundClearance(engine::Vector3 pos, float window) const;
+
 private:
     // Since the build: true (and queries widened to match) while no unit strayed too far.
     bool Drifted();
@@ -47,6 +57,8 @@ private:
     float maxUnitSize_ = 0.0f;
     float drift_ = 0.0f;  // the furthest any unit moved since the build, along x or z [m]
     bool built_ = false;
+    bool finite_ = true;
+    uint64_t builds_ = 0;
     uint64_t moves_ = 0;
     int joined_ = 0, died_ = 0;
     size_t rosterSize_ = 0;

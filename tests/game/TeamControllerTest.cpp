@@ -96,6 +96,46 @@ TEST_F(SpatialQueries, TiesGoToTheUnitMetFirstAndTheRangeBoundaryIsExcluded) {
     EXPECT_THAT(red->GetAllEnemiesInRadius({0, 0, 0}, 4.001f), ::testing::ElementsAre(first, second));
 }
 
+// A search that found no enemy lets the asker skip the next ones while nobody can have come into range.
+// Whatever the moves, the kept answer must be the fresh one: the asker walks up to a standing enemy, the
+// enemy walks up to a standing asker (straight and aslant), both close in, and then the enemy leaps away
+// and back in one step.
+TEST_F(SpatialQueries, ASearchSkippedAfterOneThatFoundNoneAnswersAsAFreshOne) {
+    // As wide as the castles, so that the widest unit allows no slack for the walker.
+    UnitController* walker = Unit(blue, {12, 0, 0}, Structure(MakeProfile("Post", 100, 1), kNone, 2.5f));
+    Wake();
+    struct Walk {
+        const char* name;
+        float askerStep;
+        Vector3 enemyFrom, enemyStep;
+    };
+    const Walk walks[] = {{"asker walks", 0.1f, {12, 0, 0}, {}},
+                          {"enemy walks", 0, {12, 0, 0}, {-0.1f, 0, 0}},
+                          {"enemy walks aslant", 0, {9, 0, 9}, {-0.1f, 0, -0.1f}},
+                          {"both", 0.1f, {12, 0, 0}, {-0.1f, 0, 0}}};
+    for (const Walk& walk : walks) {
+        TeamController::EnemyClearance known;
+        Vector3 asker{0, 0, 0};
+        walker->transform().SetPosition(walk.enemyFrom);
+        auto expectSame = [&](const std::string& when) {
+            UnitController* fresh = red->GetClosestAliveEnemyInRadius(asker, 5);
+            EXPECT_EQ(red->GetClosestAliveEnemyInRadius(asker, 5, known), fresh) << walk.name << ", " << when;
+            return fresh;
+        };
+        bool reached = false;
+        for (int step = 0; step < 80 && !reached; ++step) {
+            asker.x += walk.askerStep;
+            walker->transform().SetPosition(walker->transform().position() + walk.enemyStep);
+            reached = expectSame("step " + std::to_string(step)) == walker;
+        }
+        EXPECT_TRUE(reached) << walk.name << ": the walk must end in range";
+        walker->transform().SetPosition({40, 0, 0});
+        expectSame("away");
+        walker->transform().SetPosition(asker + Vector3(3, 0, 0));
+        EXPECT_EQ(expectSame("back in one leap"), walker) << walk.name;
+    }
+}
+
 TEST_F(SpatialQueries, DeadUnitsAndTheAskerAreLeftOut) {
     auto* p = MakeProfile("Post", 100, 1);
     UnitController* a = Unit(blue, {1, 0, 0}, Structure(p, kNone, 0.5f));

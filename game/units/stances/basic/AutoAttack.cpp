@@ -108,7 +108,7 @@ bool AutoAttack::CanBeExecuted() {
     }
     TeamController* tc = unit->TeamCon();
     engine::Vector3 pos = unit->transform().position();
-    UnitController* candidate = tc ? tc->GetClosestAliveEnemyInRadius(pos, agroRange()) : nullptr;
+    UnitController* candidate = tc ? tc->GetClosestAliveEnemyInRadius(pos, agroRange(), clearance_) : nullptr;
     if (IsPlayerRangedHero()) {
         SetTarget(candidate);
         return static_cast<bool>(_target);

@@ -2,6 +2,7 @@
 #include "engine/core/Asset.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
+#include "game/TeamController.h"
 #include "game/units/stances/Stance.h"
 
 // Picks a target by fixed rules, chases it, turns to it and strikes: melee hits land at a fixed point of
@@ -58,4 +59,5 @@ private:
     void OnTargetDeath(UnitController* dead);
     engine::Event<UnitController*>::Token deathToken_ = 0;
     engine::Ref<UnitController> subscribedTo_;
+    TeamController::EnemyClearance clearance_;
 };
