@@ -432,7 +432,7 @@ UnitController* TeamController::GetClosestAliveEnemyInRadius(engine::Vector3 pos
     });
     // Units can be this far from their kept positions: drift along each ground axis.
     const float strayed = drift * 1.4143f;
-    if (known.builds == builds) {
+    if (known.builds == builds && known.team == this) {
         const float dx = pos.x - known.from.x, dz = pos.z - known.from.z;
         const float moved = std::sqrt(dx * dx + dz * dz);
         if (known.clear - moved - strayed - widest > radius + kClearanceSlack) {
@@ -446,7 +446,7 @@ UnitController* TeamController::GetClosestAliveEnemyInRadius(engine::Vector3 pos
     const float window = radius + widest + strayed + kClearanceWindow;
     float clear = window;
     ForEachEnemyTeam([&](UnitGrid& grid) { clear = std::min(clear, grid.GroundClearance(pos, window)); });
-    known = {pos, clear, builds};
+    known = {pos, clear, builds, this};
     return nullptr;
 }
 

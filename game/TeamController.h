@@ -76,7 +76,8 @@ public:
     struct EnemyClearance {
         engine::Vector3 from;
         float clear = 0.0f;
-        uint64_t builds = ~uint64_t{0};  // the enemy grids' builds it was measured in
+        uint64_t builds = ~uint64_t{0};        // the enemy grids' builds it was measured in
+        const TeamController* team = nullptr;  // whose enemies
     };
     // The same answer as above; a search answered "none" by `known` is skipped.
     UnitController* GetClosestAliveEnemyInRadius(engine::Vector3 pos, float radius, EnemyClearance& known);
