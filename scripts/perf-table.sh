@@ -38,6 +38,10 @@ fixed() { LC_ALL=C printf "%.${2}f" "$1"; }
 middle() { sort -g | awk '{ v[NR] = $1 } END { print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 # whole TAG COLUMN: the median of a whole-match counter over the runs of TAG
 whole() { for i in $(seq "$reps"); do value "$out/bench_match-$1$i.csv" BM_WholeMatches "$2"; done | middle; }
+# rates TAG: the whole-match rates of the runs of TAG, as the table gives them
+rates() {
+    echo "median $(fixed "$(whole "$1" median_game_s_per_wall_s)" 0)× ($(fixed "$(whole "$1" slowest_game_s_per_wall_s)" 0)–$(fixed "$(whole "$1" fastest_game_s_per_wall_s)" 0)×), $(fixed "$(whole "$1" median_game_s_per_cpu_s)" 0)× per second of its own time on the core"
+}
 
 # The two builds' whole-match runs take turns, so that both meet the same drift in the host's speed.
 for i in $(seq "$reps"); do
@@ -51,10 +55,6 @@ bench bench_render 'RenderLane' render
 LP_NUM_THREADS=4 taskset -c "$core-$((core + 3))" build/release/bench/bench_render_match \
     --benchmark_filter='BM_LateMatchFrame' --benchmark_format=csv >"$out/bench_render_match-late.csv" 2>/dev/null
 
-median=$(fixed "$(whole whole median_game_s_per_wall_s)" 0)
-slowest=$(fixed "$(whole whole slowest_game_s_per_wall_s)" 0)
-fastest=$(fixed "$(whole whole fastest_game_s_per_wall_s)" 0)
-byCpu=$(fixed "$(whole whole median_game_s_per_cpu_s)" 0)
 longest=$(fixed "$(whole whole longest_frame_ms)" 1)
 matchAllocs=$(fixed "$(whole whole allocations_per_frame)" 1)
 pgoRow=""
@@ -65,7 +65,7 @@ if [ "$pgo" != 0 ]; then
         b=$(value "$out/bench_match-pgo$i.csv" BM_WholeMatches median_game_s_per_wall_s)
         awk -v a="$a" -v b="$b" 'BEGIN { print 100 * (1 - a / b) }'
     done | middle)
-    pgoRow="| the same, built with profile feedback from training matches of other seeds | \`scripts/build-pgo.sh && build/pgo/bench/bench_match --benchmark_filter=BM_WholeMatches\` | median $(fixed "$(whole pgo median_game_s_per_wall_s)" 0)× ($(fixed "$(whole pgo slowest_game_s_per_wall_s)" 0)–$(fixed "$(whole pgo fastest_game_s_per_wall_s)" 0)×), $(fixed "$(whole pgo median_game_s_per_cpu_s)" 0)× per second of its own time on the core; $(fixed "$saved" 0) % less time than the plain build's run just before it; the median of ${reps} runs |"
+    pgoRow="| the same, built with profile feedback from training matches of other seeds | \`scripts/build-pgo.sh && build/pgo/bench/bench_match --benchmark_filter=BM_WholeMatches\` | $(rates pgo); $(fixed "$saved" 0) % less time than the plain build's run just before it; the median of ${reps} runs |"
 fi
 f="$out/bench_match-frames.csv"
 ms300=$(fixed "$(value "$f" BM_FrameWith300Minions cpu_time)" 2)
@@ -97,7 +97,7 @@ table="$out/table.md"
     echo
     echo "| measure | command | figure |"
     echo "|---|---|---|"
-    echo "| whole headless match with the built-in player, levels 4–9 × 3 seeds, game s per wall s | \`build/release/bench/bench_match --benchmark_filter=BM_WholeMatches\` | median ${median}× (${slowest}–${fastest}×), ${byCpu}× per second of its own time on the core; longest frame ${longest} ms; the median of ${reps} runs |"
+    echo "| whole headless match with the built-in player, levels 4–9 × 3 seeds, game s per wall s | \`build/release/bench/bench_match --benchmark_filter=BM_WholeMatches\` | $(rates whole); longest frame ${longest} ms; the median of ${reps} runs |"
     [ -z "$pgoRow" ] || echo "$pgoRow"
     echo "| frame with 300 minions alive | \`build/release/bench/bench_match --benchmark_filter=BM_FrameWith\` | ${ms300} ms; ${scaling%, } ms |"
     echo "| navmesh rebake after a tower falls (main level 5) | \`build/release/bench/bench_match --benchmark_filter=BM_RebakeAfterATowerFalls\` | ${rebake} ms (${tiles} tiles); ${rebakeCached} ms once the same tower has fallen in the process (its tiles kept) |"
