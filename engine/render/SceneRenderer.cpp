@@ -27,6 +27,7 @@ namespace {
 constexpr int kMaxShadowMapSize = 2048;
 // The map grows in steps, so a fit that changes by a few texels keeps its texture.
 constexpr int kShadowMapStep = 64;
+constexpr int kOpaqueParts = 4;
 
 const char* kParticleVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
@@ -455,11 +456,9 @@ void SceneRenderer::Impl::BatchItems(const SceneFrame& frame, SceneFrameView& vi
 void SceneRenderer::Impl::DrawShadowMap(const SceneFrameView& view, RenderStats& stats) {
     const ShadowFit& fit = *view.shadow;
     glBindFramebuffer(GL_FRAMEBUFFER, shadowMap().fbo);
-    // Only the fit and a border of a texel or two are ever looked up; the rest of a grown map stays as it is.
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(0, 0, fit.width + 2, fit.height + 2);
+    // The whole map, though only the fit and a border of a texel or two are looked up: a software renderer
+    // clears a whole target at once, but draws a scissored clear as a quad over every texel of it.
     glClear(GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, fit.width, fit.height);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
@@ -564,11 +563,16 @@ void SceneRenderer::Impl::DrawOpaque(const SceneFrameView& view, RenderStats& st
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadowMap().texture);
     }
-    for (const InstanceRun& run : batcher.opaque()) {
-        if (run.wide && view.shadow)
-            DrawWideRun(run, view, stats);
+    // A software renderer starts drawing only at a flush, and the shadow map's first lookup has it finish
+    // all it was sent. Sent in parts, the pass is drawn by its threads while the rest is still recorded.
+    const std::vector<InstanceRun>& runs = batcher.opaque();
+    const size_t perPart = std::max<size_t>(1, (runs.size() + kOpaqueParts - 1) / kOpaqueParts);
+    for (size_t i = 0; i < runs.size(); ++i) {
+        if (runs[i].wide && view.shadow)
+            DrawWideRun(runs[i], view, stats);
         else
-            DrawRun(run, view, stats);
+            DrawRun(runs[i], view, stats);
+        if ((i + 1) % perPart == 0 && i + 1 < runs.size()) glFlush();
     }
 }
 
