@@ -72,18 +72,29 @@ Tag ReadTag(std::string_view body) {
     return {};
 }
 
-void Append(std::vector<RichTextRun>& runs, std::string_view s, Color color) {
+// Writes over the runs already there, so their strings keep their room.
+void Append(std::vector<RichTextRun>& runs, size_t& used, std::string_view s, Color color) {
     if (s.empty()) return;
-    if (!runs.empty() && runs.back().color == color)
-        runs.back().text.append(s);
-    else
-        runs.push_back({std::string(s), color});
+    if (used > 0 && runs[used - 1].color == color) {
+        runs[used - 1].text.append(s);
+        return;
+    }
+    if (used == runs.size()) runs.emplace_back();
+    runs[used].text.assign(s);
+    runs[used].color = color;
+    ++used;
 }
 
 }  // namespace
 
 std::vector<RichTextRun> ParseRichText(std::string_view text, Color baseColor) {
     std::vector<RichTextRun> runs;
+    ParseRichText(text, baseColor, runs);
+    return runs;
+}
+
+void ParseRichText(std::string_view text, Color baseColor, std::vector<RichTextRun>& runs) {
+    size_t used = 0;
     std::vector<Color> stack;
     auto current = [&] { return stack.empty() ? baseColor : stack.back(); };
     size_t literalStart = 0, i = 0;
@@ -96,15 +107,15 @@ std::vector<RichTextRun> ParseRichText(std::string_view text, Color baseColor) {
             ++i;
             continue;
         }
-        Append(runs, text.substr(literalStart, i - literalStart), current());
+        Append(runs, used, text.substr(literalStart, i - literalStart), current());
         if (tag.kind == TagKind::Open)
             stack.push_back(Color(tag.color.r, tag.color.g, tag.color.b, tag.color.a * baseColor.a));
         if (tag.kind == TagKind::Close) stack.pop_back();
         i = close + 1;
         literalStart = i;
     }
-    Append(runs, text.substr(literalStart), current());
-    return runs;
+    Append(runs, used, text.substr(literalStart), current());
+    runs.resize(used);
 }
 
 std::string StripRichText(std::string_view text) {

@@ -19,6 +19,9 @@ struct RichTextRun {
 // well-formed tag, and a </color> with nothing open, stays as literal text. Empty runs are left out;
 // neighbouring runs of the same colour are joined.
 std::vector<RichTextRun> ParseRichText(std::string_view text, Color baseColor = Color::white());
+// The same into runs, reusing the room of the runs already there: a label redone every frame allocates
+// nothing once its runs have grown.
+void ParseRichText(std::string_view text, Color baseColor, std::vector<RichTextRun>& runs);
 
 // The text without its tags, as ParseRichText would show it.
 std::string StripRichText(std::string_view text);

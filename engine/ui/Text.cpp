@@ -25,7 +25,7 @@ void Text::Draw(Canvas2D& canvas) const {
     // Parsed again only when the text or its colour changed: most labels stay the same frame to frame.
     if (!runsValid_ || runsText_ != text || !(runsColor_ == shown) || runsRich_ != richText) {
         if (richText) {
-            runs_ = ParseRichText(text, shown);
+            ParseRichText(text, shown, runs_);
         } else {
             runs_.resize(1);
             runs_[0].text = text;

@@ -60,6 +60,23 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"TagInsideBrokenTag", "<x<color=#FF0000>y", {{"<x", kWhite}, {"y", kRed}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A label parses again into the runs it kept: whatever they held before, it ends as a fresh parse.
+TEST(RichText, ParsingIntoKeptRunsEndsAsAFreshParse) {
+    const char* texts[] = {"a<color=#FF0000>b<color=#00FF00>c</color>d</color>e",
+                           "plain",
+                           "",
+                           "<color=#0000FF>one</color> two",
+                           "a<color=#FF0000>b</color>",
+                           "x"};
+    std::vector<RichTextRun> kept;
+    for (int pass = 0; pass < 2; ++pass)
+        for (const char* text : texts) {
+            const Color base = pass == 0 ? kWhite : Color(1, 1, 1, 0.5f);
+            ParseRichText(text, base, kept);
+            EXPECT_EQ(kept, ParseRichText(text, base)) << text << " pass " << pass;
+        }
+}
+
 TEST(RichText, TagAlphaIsScaledByTheBaseColoursAlpha) {
     auto runs = ParseRichText("a<color=#FF000080>b</color>", Color(1, 1, 1, 0.5f));
     ASSERT_EQ(runs.size(), 2u);
