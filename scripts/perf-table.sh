@@ -53,7 +53,9 @@ bench bench_match 'BM_RebakeAfterATowerFalls' rebake
 bench bench_frame 'BM_HeadlessFrame' floor 1
 bench bench_render 'RenderLane' render
 LP_NUM_THREADS=4 taskset -c "$core-$((core + 3))" build/release/bench/bench_render_match \
-    --benchmark_filter='BM_LateMatchFrame' --benchmark_format=csv >"$out/bench_render_match-late.csv" 2>/dev/null
+    --benchmark_filter='BM_LateMatchFrame|BM_300MinionsFrame' --benchmark_format=csv \
+    --benchmark_repetitions="$reps" --benchmark_report_aggregates_only=true \
+    >"$out/bench_render_match-late.csv" 2>/dev/null
 
 longest=$(fixed "$(whole whole longest_frame_ms)" 1)
 matchAllocs=$(fixed "$(whole whole allocations_per_frame)" 1)
@@ -85,8 +87,9 @@ rd="$out/bench_render-render.csv"
 fpsShadows=$(fixed "$(value "$rd" 'RenderLane/shadows:1/parts:1' fps)" 0)
 fpsPlain=$(fixed "$(value "$rd" 'RenderLane/shadows:0/parts:1' fps)" 0)
 lm="$out/bench_render_match-late.csv"
-fpsLate=$(fixed "$(value "$lm" BM_LateMatchFrame fps)" 0)
-lateMinions=$(fixed "$(value "$lm" BM_LateMatchFrame minions)" 0)
+fpsLate=$(fixed "$(value "$lm" BM_LateMatchFrame fps _median)" 0)
+lateMinions=$(fixed "$(value "$lm" BM_LateMatchFrame minions _median)" 0)
+fps300=$(fixed "$(value "$lm" BM_300MinionsFrame fps _median)" 0)
 
 cpu="$(lscpu | sed -n 's/^Model name: *//p' | head -1)"
 machine="${cpu:-unknown CPU}, $(nproc) threads, pinned to one core, load ${LOAD:-$(cut -d' ' -f1 /proc/loadavg)}"
@@ -104,7 +107,7 @@ table="$out/table.md"
     echo "| heap allocations per frame | \`build/release/bench/bench_match --benchmark_filter='BM_FrameWith300\|BM_WholeMatches'\` | ${allocs300} with 300 minions; ${matchAllocs} over whole matches (waves spawning included) |"
     echo "| engine frame floor, 1000 objects | \`build/release/bench/bench_frame\` | ${floorUs} µs, ${floorAllocs} allocations; the median of ${reps} runs |"
     echo "| offscreen 540×960, 300 units, llvmpipe | \`build/release/bench/bench_render\` | ${fpsShadows} fps with shadows, ${fpsPlain} without |"
-    echo "| offscreen 540×960, late match played and drawn, llvmpipe with 4 threads on 4 cores | \`LP_NUM_THREADS=4 build/release/bench/bench_render_match --benchmark_filter=BM_LateMatchFrame\` | ${fpsLate} fps with ${lateMinions} minions |"
+    echo "| offscreen 540×960, late match played and drawn, llvmpipe with 4 threads on 4 cores | \`LP_NUM_THREADS=4 build/release/bench/bench_render_match --benchmark_filter='BM_LateMatchFrame\|BM_300MinionsFrame'\` | ${fpsLate} fps with ${lateMinions} minions; ${fps300} fps with 300 minions marching at each other; the median of ${reps} runs |"
 } >"$table"
 
 readme=README.md
