@@ -5,6 +5,7 @@
 
 #include "engine/core/Fields.h"
 #include "engine/core/Time.h"
+#include "engine/render/RenderService.h"
 
 ENGINE_COMPONENT(engine::Animator);
 
@@ -99,6 +100,7 @@ void Animator::Update() {
 
 void Animator::OnDisable() {
     state_.Clear();
+    poseKept_ = false;
     if (Transform* m = model.get()) {
         m->SetLocalPosition(basePosition_);
         m->SetLocalRotation(baseRotation_);
@@ -107,9 +109,20 @@ void Animator::OnDisable() {
 }
 
 void Animator::LateUpdate() {
-    Transform* m = model.get();
-    if (!m) return;
+    if (!model) return;
     const State& s = state_;
+    kept_ = {s.spawnT, s.attackT, s.deathT, s.bobPhase, GetFloat("speed"), s.swing, s.dead};
+    poseKept_ = true;
+    if (RenderService::Current().animatesVisuals()) PoseModel();
+}
+
+void Animator::PoseModel() {
+    if (!poseKept_) return;
+    poseKept_ = false;
+    if (Transform* m = model.get()) Apply(*m, kept_);
+}
+
+void Animator::Apply(Transform& m, const Pose& s) const {
     Vector3 pos = basePosition_;
     Quaternion rot = baseRotation_;
     float scale = 1.0f;
@@ -119,8 +132,7 @@ void Animator::LateUpdate() {
         scale = t < 0.7f ? Mathf::Lerp(0.05f, 1.12f, t / 0.7f) : Mathf::Lerp(1.12f, 1.0f, (t - 0.7f) / 0.3f);
     }
     if (!s.dead) {
-        float speed = GetFloat("speed");
-        float amount = Mathf::Clamp01(speed / 3.0f);
+        float amount = Mathf::Clamp01(s.speed / 3.0f);
         const float wave = std::sin(s.bobPhase * Mathf::PI);
         pos.y += std::fabs(wave) * walkBobHeight * amount;
         rot = rot * Quaternion::Euler(0, 0, wave * 4.0f * amount);
@@ -146,9 +158,9 @@ void Animator::LateUpdate() {
         rot = rot * Quaternion::Euler(-85.0f * ease, 0, 0);
         pos.y -= 0.4f * ease;
     }
-    m->SetLocalPosition(pos);
-    m->SetLocalRotation(rot);
-    m->SetLocalScale(baseScale_ * scale);
+    m.SetLocalPosition(pos);
+    m.SetLocalRotation(rot);
+    m.SetLocalScale(baseScale_ * scale);
 }
 
 }  // namespace engine

@@ -61,12 +61,26 @@ public:
 
     void Awake() override;
     void Update() override;
+    // Works out the model's pose. When nothing pictures the game (headless, no screenshot) the pose is
+    // only kept, and set on the model when something asks where a part of it is (see PoseModel).
     void LateUpdate() override;
     void OnDisable() override;
+    // Sets the model to the pose the last LateUpdate worked out, if it was kept for later; call before
+    // reading a placement under the model, such as where a shot leaves the hand.
+    void PoseModel();
 
 private:
+    // What a pose is made of, as it stood at the LateUpdate that worked it out.
+    struct Pose {
+        float spawnT = -1, attackT = -1, deathT = -1, bobPhase = 0, speed = 0;
+        int swing = 0;
+        bool dead = false;
+    };
     bool TakeTrigger(std::string_view name);
+    void Apply(Transform& m, const Pose& p) const;
     State state_;
+    Pose kept_;
+    bool poseKept_ = false;
     std::map<std::string, int> fired_;
     Vector3 basePosition_;
     Quaternion baseRotation_;

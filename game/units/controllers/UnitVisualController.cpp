@@ -165,6 +165,9 @@ engine::Vector3 UnitVisualController::ProjectileTargetPosition() const {
 }
 
 engine::Transform& UnitVisualController::ReleaseTransform() const {
+    // The hand that lets the shot go moves with the look, which a headless run poses only when asked.
+    for (const auto& a : anims)
+        if (engine::Animator* anim = a.get()) anim->PoseModel();
     if (engine::GameObject* p = projectileReleasePoint.get()) return p->transform();
     return Face();
 }

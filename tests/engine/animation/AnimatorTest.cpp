@@ -74,3 +74,46 @@ TEST_F(Animating, DisablingForgetsEveryParameterAndRestsTheModel) {
     EXPECT_FALSE(anim->isDead()) << "the death fired before disabling is forgotten";
     EXPECT_EQ(body->transform().localRotation(), Quaternion::identity());
 }
+
+// Nothing pictures the game: poses are kept, and set only when asked for.
+class AnimatingUnpictured : public EngineTest {
+protected:
+    ApplicationOptions Options() override {
+        ApplicationOptions o;
+        o.headlessVisuals = false;
+        return o;
+    }
+    struct Unit {
+        GameObject* body;
+        Animator* anim;
+    };
+    Unit Make(const char* name) {
+        GameObject* unit = GameObject::Create(name);
+        Unit u{GameObject::Create("body", &unit->transform()), nullptr};
+        u.anim = unit->AddComponent<Animator>();
+        return u;
+    }
+};
+
+TEST_F(AnimatingUnpictured, TheModelIsPosedWhenAskedAsItsLastLateUpdateWorkedItOut) {
+    Unit asked = Make("asked"), every = Make("every frame");
+    for (Unit u : {asked, every}) {
+        u.anim->SetFloat("speed", 4.0f);
+        u.anim->SetTrigger("attack");
+    }
+    for (int frame = 0; frame < 12; ++frame) {
+        Frames(1);
+        every.anim->PoseModel();  // as drawing each frame would
+    }
+    EXPECT_EQ(asked.body->transform().localRotation(), Quaternion::identity()) << "not posed before asked";
+    // Changes after the last LateUpdate wait for the next one.
+    for (Unit u : {asked, every}) {
+        u.anim->SetFloat("speed", 0.0f);
+        u.anim->SetTrigger("death");
+    }
+    asked.anim->PoseModel();
+    EXPECT_GT(Quaternion::Angle(asked.body->transform().localRotation(), Quaternion::identity()), 5.0f);
+    EXPECT_EQ(asked.body->transform().localRotation(), every.body->transform().localRotation());
+    EXPECT_EQ(asked.body->transform().localPosition(), every.body->transform().localPosition());
+    EXPECT_EQ(asked.body->transform().localScale(), every.body->transform().localScale());
+}

@@ -436,3 +436,28 @@ TEST_F(UnitVisuals, TurningAtThreeSixtyDegreesASecondTakesHalfASecondForAHalfTur
     EXPECT_NEAR(doneAt, 0.5f - 5.0f / 360.0f, 2.0f / 60.0f);
     EXPECT_TRUE(u.visuals->IsFacingTarget(target));
 }
+
+namespace {
+class UnpicturedUnitVisuals : public UnitVisuals {
+protected:
+    ApplicationOptions Options() override {
+        ApplicationOptions o;
+        o.headlessVisuals = false;
+        return o;
+    }
+};
+}  // namespace
+
+// Headless, a unit's look is posed only when asked; a shot still leaves the swinging hand.
+TEST_F(UnpicturedUnitVisuals, AShotLeavesTheHandWhereTheSwingHasTakenIt) {
+    Unit u = MakeUnit(TeamID::BLUE, false, false);
+    GameObject* hand = GameObject::Create("ProjectileRelease", u.anim->model.get());
+    hand->transform().SetLocalPosition({0, 1, 0.5f});
+    u.visuals->projectileReleasePoint = hand;
+    u.visuals->Init(*u.unit, TeamMats("blue"));
+    const Vector3 rest = hand->transform().position();
+    Frames(2);
+    u.visuals->ShowAttackVisuals();
+    Frames(10);
+    EXPECT_GT(Vector3::Distance(u.visuals->ReleaseTransform().position(), rest), 0.05f);
+}
