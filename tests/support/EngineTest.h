@@ -27,6 +27,12 @@ protected:
         std::filesystem::remove_all(dataDir, ec);
     }
     virtual engine::ApplicationOptions Options() { return {}; }
+    // As a headless run that pictures nothing has them: no window, no screenshot.
+    static engine::ApplicationOptions Unpictured() {
+        engine::ApplicationOptions o;
+        o.headlessVisuals = false;
+        return o;
+    }
     // A second run of the game on the same device: a new Application on the same data folder.
     void Restart(engine::ApplicationOptions o = {}) {
         app.reset();

@@ -78,11 +78,7 @@ TEST_F(Animating, DisablingForgetsEveryParameterAndRestsTheModel) {
 // Nothing pictures the game: poses are kept, and set only when asked for.
 class AnimatingUnpictured : public EngineTest {
 protected:
-    ApplicationOptions Options() override {
-        ApplicationOptions o;
-        o.headlessVisuals = false;
-        return o;
-    }
+    ApplicationOptions Options() override { return Unpictured(); }
     struct Unit {
         GameObject* body;
         Animator* anim;

@@ -65,9 +65,7 @@ TEST_F(RenderComponents, PausedTimeFreezesParticles) {
 }
 
 TEST_F(RenderComponents, ARunThatPicturesNothingLeavesParticlesAlone) {
-    engine::ApplicationOptions o;
-    o.headlessVisuals = false;
-    Restart(o);
+    Restart(Unpictured());
     ParticleSystem* ps = MakeBurst(8, 0.5f);
     Frames(5);
     EXPECT_EQ(ps->particleCount(), 0);

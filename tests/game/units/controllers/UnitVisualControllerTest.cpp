@@ -440,11 +440,7 @@ TEST_F(UnitVisuals, TurningAtThreeSixtyDegreesASecondTakesHalfASecondForAHalfTur
 namespace {
 class UnpicturedUnitVisuals : public UnitVisuals {
 protected:
-    ApplicationOptions Options() override {
-        ApplicationOptions o;
-        o.headlessVisuals = false;
-        return o;
-    }
+    ApplicationOptions Options() override { return Unpictured(); }
 };
 }  // namespace
 
