@@ -46,6 +46,9 @@ void Animator::SetFloat(std::string_view name, float value) {
     auto it = std::lower_bound(f.begin(), f.end(), name,
                                [](const auto& e, std::string_view n) { return e.first < n; });
     f.emplace(it, std::string(name), value);
+    speedAt_ = -1;
+    for (size_t i = 0; i < f.size(); ++i)
+        if (f[i].first == "speed") speedAt_ = static_cast<int>(i);
 }
 
 float Animator::GetFloat(std::string_view name) const {
@@ -95,11 +98,12 @@ void Animator::Update() {
         s.attackT += dt * (speed > 0 ? speed : 1.0f);
         if (s.attackT >= attackDuration) s.attackT = -1;
     }
-    if (!s.dead) s.bobPhase += GetFloat("speed") * dt * walkCyclePerMetre;
+    if (!s.dead) s.bobPhase += Speed() * dt * walkCyclePerMetre;
 }
 
 void Animator::OnDisable() {
     state_.Clear();
+    speedAt_ = -1;
     poseKept_ = false;
     if (Transform* m = model.get()) {
         m->SetLocalPosition(basePosition_);
@@ -111,7 +115,7 @@ void Animator::OnDisable() {
 void Animator::LateUpdate() {
     if (!model) return;
     const State& s = state_;
-    kept_ = {s.spawnT, s.attackT, s.deathT, s.bobPhase, GetFloat("speed"), s.swing, s.dead};
+    kept_ = {s.spawnT, s.attackT, s.deathT, s.bobPhase, Speed(), s.swing, s.dead};
     poseKept_ = true;
     if (RenderService::Current().animatesVisuals()) PoseModel();
 }

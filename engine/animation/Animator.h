@@ -78,7 +78,10 @@ private:
     };
     bool TakeTrigger(std::string_view name);
     void Apply(Transform& m, const Pose& p) const;
+    // "speed", read twice a frame, straight from where it sits in the list.
+    float Speed() const { return speedAt_ < 0 ? 0.0f : state_.floats[static_cast<size_t>(speedAt_)].second; }
     State state_;
+    int speedAt_ = -1;  // index of "speed" in state_.floats, -1 while unset
     Pose kept_;
     bool poseKept_ = false;
     std::map<std::string, int> fired_;

@@ -28,6 +28,22 @@ TEST_F(Animating, PosesOnlyTheModelChild) {
     EXPECT_GT(body->transform().localPosition().y, 0.0f) << "walking bobs the model";
 }
 
+TEST_F(Animating, TheWalkFollowsTheSpeedWhateverIsSetAfterIt) {
+    GameObject* other = GameObject::Create("other");
+    GameObject* otherBody = GameObject::Create("body", &other->transform());
+    Animator* otherAnim = other->AddComponent<Animator>();
+    anim->SetFloat("speed", 2.0f);
+    otherAnim->SetFloat("speed", 2.0f);
+    // Names that sort before and after "speed" move it about in the list.
+    otherAnim->SetFloat("attackSpeed", 5.0f);
+    otherAnim->SetFloat("variation", 1.0f);
+    otherAnim->SetFloat("aardvark", 9.0f);
+    Frames(13);
+    EXPECT_GT(body->transform().localPosition().y, 0.0f);
+    EXPECT_EQ(otherBody->transform().localPosition(), body->transform().localPosition());
+    EXPECT_EQ(otherBody->transform().localRotation(), body->transform().localRotation());
+}
+
 TEST_F(Animating, SpawnPopsInAndSettlesAtFullSize) {
     anim->SetTrigger("spawn");
     Frames(2);
