@@ -69,6 +69,8 @@ private:
     bool enableCalled_ = false;
     bool destroyed_ = false;
     bool listed_ = false;
+    bool awaitingMerge_ = false;  // listed, not yet in the frame's lists
+    bool parked_ = false;         // listed, out of the frame's lists while its object is inactive
 };
 
 namespace internal {

@@ -31,7 +31,12 @@ void GameObject::RefreshChainActive() {
     const bool now = activeSelf_ && (!parent || parent->gameObject().chainActive_);
     if (now == chainActive_) return;  // the children follow this object alone: already right
     chainActive_ = now;
+    TellWorldActivity();
     for (Transform* child : transform_->children()) child->gameObject().RefreshChainActive();
+}
+
+void GameObject::TellWorldActivity() {
+    if (Application* app = Application::CurrentOrNull()) app->world().ChainActiveChanged(*this);
 }
 
 Scene* GameObject::scene() const { return scene_; }

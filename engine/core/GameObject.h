@@ -73,6 +73,9 @@ private:
     void HierarchyActivityChanged(bool wasActive);
     // Brings chainActive_ of this object and everything under it in line with their parents.
     void RefreshChainActive();
+    // The world keeps only components of active objects in its frame lists; tells it this one's may
+    // have changed, even where no OnEnable or OnDisable follows.
+    void TellWorldActivity();
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
 

@@ -73,6 +73,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Quaternion wr = rotation();
     Vector3 ws = lossyScale();
     bool wasActive = gameObject().activeInHierarchy();
+    const bool wasTemplate = gameObject().isTemplate_;
     if (parent_) {
         auto& v = parent_->children_;
         v.erase(std::find(v.begin(), v.end(), this));
@@ -104,6 +105,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Touch();
     Moved();
     gameObject().RefreshChainActive();
+    if (gameObject().isTemplate_ != wasTemplate) gameObject().TellWorldActivity();
     gameObject().HierarchyActivityChanged(wasActive);
 }
 

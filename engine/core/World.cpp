@@ -1,7 +1,9 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <cassert>
 #include <exception>
+#include <utility>
 
 #include "engine/core/Application.h"
 #include "engine/core/Borrowed.h"
@@ -42,6 +44,17 @@ void CollectTree(GameObject& go, std::vector<GameObject*>& out) {
 bool EntryLess(int order, uint64_t seq, int order2, uint64_t seq2) {
     return order != order2 ? order < order2 : seq < seq2;
 }
+
+// The first entry of a list, sorted in execution order, that is not before (order, sequence).
+template <class Entries>
+auto PlaceOf(Entries& list, int order, uint64_t sequence) {
+    return std::partition_point(list.begin(), list.end(), [&](const auto& e) {
+        return EntryLess(e.order, e.sequence, order, sequence);
+    });
+}
+
+// The callback that puts a component in each list.
+constexpr uint32_t kFrameBits[] = {0, kCallFixedUpdate, kCallUpdate, kCallLateUpdate};
 }  // namespace
 
 World::World() {
@@ -187,6 +200,45 @@ void World::OnComponentEnabledChanged(Component& c) {
     }
 }
 
+void World::ChainActiveChanged(GameObject& go) {
+    const bool parked = !go.activeInHierarchy();
+    for (auto& owned : go.components_) {
+        Component* c = owned.get();
+        if (!c->listed_ || c->parked_ == parked) continue;
+        c->parked_ = parked;
+        if (c->awaitingMerge_) continue;  // the merge leaves it out, or puts it in
+        for (int kind = kFixed; kind < kListKinds; ++kind)
+            if (c->type_->callbacks & kFrameBits[kind]) parked ? Delist(kind, c) : Relist(kind, c);
+    }
+}
+
+void World::Delist(int kind, Component* c) {
+    std::vector<Entry>& list = lists_[kind];
+    auto it = PlaceOf(list, c->type_->executionOrder, c->sequence_);
+    if (it != list.end() && it->component == c) {
+        it->component = nullptr;
+        needsCompact_ = true;
+    }
+}
+
+void World::Relist(int kind, Component* c) {
+    std::vector<Entry>& list = lists_[kind];
+    const int order = c->type_->executionOrder;
+    auto it = PlaceOf(list, order, c->sequence_);
+    // Its emptied entry is still there until the lists are compacted.
+    if (it != list.end() && it->order == order && it->sequence == c->sequence_) {
+        it->component = c;
+        return;
+    }
+    const size_t at = static_cast<size_t>(it - list.begin());
+    list.insert(it, {order, c->sequence_, c});
+    if (cursor_[kind]) {
+        // Put back where the pass has been, it waits for the next frame, as it would have in its old place.
+        if (at <= *cursor_[kind]) ++*cursor_[kind];
+        ++*end_[kind];
+    }
+}
+
 void World::List(Component* c) {
     constexpr uint32_t frameBits = kCallStart | kCallFixedUpdate | kCallUpdate | kCallLateUpdate;
     if (c->listed_ || (c->type_->callbacks & frameBits) == 0) {
@@ -194,18 +246,20 @@ void World::List(Component* c) {
         return;
     }
     c->listed_ = true;
+    c->awaitingMerge_ = true;
+    c->parked_ = false;
     pending_.push_back({c->type_->executionOrder, c->sequence_, c});
 }
 
 void World::Unlist(Component* c) {
     if (!c->listed_) return;
     c->listed_ = false;
+    c->awaitingMerge_ = false;
+    c->parked_ = false;
     for (auto& e : pending_)
         if (e.component == c) e.component = nullptr;
     for (auto& list : lists_) {
-        auto it = std::lower_bound(list.begin(), list.end(), c, [](const Entry& e, Component* key) {
-            return EntryLess(e.order, e.sequence, key->type_->executionOrder, key->sequence_);
-        });
+        auto it = PlaceOf(list, c->type_->executionOrder, c->sequence_);
         if (it != list.end() && it->component == c) {
             it->component = nullptr;
             needsCompact_ = true;
@@ -220,14 +274,14 @@ void World::MergePending() {
         return EntryLess(a.order, a.sequence, b.order, b.sequence);
     };
     std::sort(pending_.begin(), pending_.end(), less);
-    static constexpr uint32_t kBits[kListKinds] = {0, kCallFixedUpdate, kCallUpdate, kCallLateUpdate};
     for (int kind = 0; kind < kListKinds; ++kind) {
         std::vector<Entry>& list = lists_[kind];
         // Both runs are sorted; they merge into the spare list, which keeps its room for the next merge.
         merging_.clear();
         merging_.reserve(list.size() + pending_.size());
         auto add = [&](const Entry& e) {
-            if (kind == kStarting || (e.component->type_->callbacks & kBits[kind]) != 0)
+            if (kind == kStarting ||
+                ((e.component->type_->callbacks & kFrameBits[kind]) != 0 && !e.component->parked_))
                 merging_.push_back(e);
         };
         size_t a = 0, b = 0;
@@ -239,6 +293,7 @@ void World::MergePending() {
         }
         list.swap(merging_);
     }
+    for (const Entry& e : pending_) e.component->awaitingMerge_ = false;
     pending_.clear();
 }
 
@@ -246,15 +301,19 @@ template <class F>
 void World::ForEachListed(ListKind kind, F&& f) {
     ++iterating_;
     const std::vector<Entry>& list = lists_[kind];
-    size_t n = list.size();
-    for (size_t i = 0; i < n; ++i) {
+    size_t i = 0, n = list.size();
+    size_t* outerCursor = std::exchange(cursor_[kind], &i);
+    size_t* outerEnd = std::exchange(end_[kind], &n);
+    for (; i < n; ++i) {
         Component* c = list[i].component;
-        // isActiveAndEnabled, spelt out: this runs for every listed component of every frame.
-        if (!c || !c->started_ || !c->enabled_ || c->destroyed_ || !c->gameObject_ ||
-            !c->gameObject_->activeInHierarchy())
-            continue;
+        // isActiveAndEnabled, spelt out: this runs for every listed component of every frame. Those of
+        // inactive objects are parked out of the lists, so their objects need not be looked at.
+        if (!c || !c->started_ || !c->enabled_ || c->destroyed_) continue;
+        assert(c->gameObject_->activeInHierarchy());
         f(c);
     }
+    cursor_[kind] = outerCursor;
+    end_[kind] = outerEnd;
     --iterating_;
 }
 

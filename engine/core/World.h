@@ -27,6 +27,10 @@ public:
     // Wakes every component of the given trees that is active in the hierarchy, in execution order.
     void WakeTrees(std::span<GameObject* const> roots);
     void OnActivated(GameObject& go);
+    // After the object's own activeInHierarchy may have flipped, whether anyone is told or not. A
+    // component of an inactive object cannot run: it leaves the frame's lists meanwhile, and comes back
+    // where it was.
+    void ChainActiveChanged(GameObject& go);
     void OnDeactivated(GameObject& go);
     void OnComponentEnabledChanged(Component& c);
 
@@ -69,6 +73,8 @@ private:
     void List(Component* c);
     void Unlist(Component* c);
     void MergePending();
+    void Delist(int kind, Component* c);
+    void Relist(int kind, Component* c);
     template <class F>
     void ForEachListed(ListKind list, F&& f);
     void Free(GameObject* go);
@@ -78,6 +84,9 @@ private:
     std::vector<Entry> lists_[kListKinds];
     std::vector<Entry> pending_;
     std::vector<Entry> merging_;  // kept between merges, so that steady frames allocate nothing
+    // Where each list's pass is, while it runs: an entry put back before it shifts the pass along.
+    size_t* cursor_[kListKinds] = {};
+    size_t* end_[kListKinds] = {};
     int iterating_ = 0;
     int building_ = 0;
     bool needsCompact_ = false;

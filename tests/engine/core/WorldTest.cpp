@@ -2,10 +2,12 @@
 
 #include <stdexcept>
 
+#include "engine/core/Application.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/fixtures/Recorder.h"
 #include "support/EngineTest.h"
 
@@ -84,6 +86,59 @@ TEST_F(Lifecycle, InactiveObjectWakesOnFirstActivationAndStopsGettingUpdates) {
     Frames(3);
     EXPECT_EQ(r->updates, 3);
     EXPECT_EQ(Journal::lines().back(), "r.OnDisable");
+}
+
+// Switched off, a component is out of the frame's lists; switched on again it must run in its old place,
+// and within a pass only if that place is still ahead of the pass.
+TEST_F(Lifecycle, AnObjectSwitchedBackOnUpdatesInItsOldPlace) {
+    struct Switcher : Component {
+        std::vector<GameObject*> switchOn;
+        void Update() override {
+            Journal::lines().push_back("s.Update");
+            for (GameObject* go : switchOn) go->SetActive(true);
+            switchOn.clear();
+        }
+    };
+    auto recorder = [](const char* name) {
+        auto* r = GameObject::Create(name)->AddComponent<Recorder>();
+        r->label = name;
+        r->noteUpdates = true;
+        return r;
+    };
+    Recorder* a = recorder("a");
+    auto* s = GameObject::Create("s")->AddComponent<Switcher>();
+    Recorder* b = recorder("b");
+    Recorder* c = recorder("c");
+    Frames(1);
+    struct Case {
+        const char* name;
+        bool framePasses;  // the lists are compacted in between, so the entries go
+    };
+    for (Case k : {Case{"off and on in one frame", false}, Case{"off for a frame", true}}) {
+        SCOPED_TRACE(k.name);
+        for (Recorder* r : {a, b, c}) r->gameObject().SetActive(false);
+        if (k.framePasses) Frames(1);
+        c->gameObject().SetActive(true);
+        s->switchOn = {&a->gameObject(), &b->gameObject()};
+        Journal::lines().clear();
+        Frames(2);
+        EXPECT_THAT(Journal::lines(),
+                    ElementsAre("s.Update", "a.OnEnable", "b.OnEnable", "b.Update", "c.Update", "a.Update",
+                                "s.Update", "b.Update", "c.Update"));
+    }
+}
+
+TEST_F(Lifecycle, AnObjectMovedUnderATemplateStopsUpdatingUntilItIsMovedOut) {
+    GameObject* templ = Application::Current().world().NewObject("t", nullptr, true);
+    GameObject* live = GameObject::Create("p");
+    auto* r = GameObject::Create("a")->AddComponent<Recorder>();
+    Frames(1);
+    r->transform().SetParent(&templ->transform());
+    Frames(1);
+    EXPECT_EQ(r->updates, 1);
+    r->transform().SetParent(&live->transform());
+    Frames(1);
+    EXPECT_EQ(r->updates, 2);
 }
 
 TEST_F(Lifecycle, DeactivatingAParentDisablesTheChildrenAndReactivationDoesNotWakeAgain) {
