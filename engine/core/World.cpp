@@ -247,7 +247,8 @@ void World::List(Component* c) {
     }
     c->listed_ = true;
     c->awaitingMerge_ = true;
-    c->parked_ = false;
+    // Its own Awake may have switched its object off.
+    c->parked_ = !c->gameObject_->activeInHierarchy();
     pending_.push_back({c->type_->executionOrder, c->sequence_, c});
 }
 

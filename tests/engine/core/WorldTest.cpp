@@ -141,6 +141,20 @@ TEST_F(Lifecycle, AnObjectMovedUnderATemplateStopsUpdatingUntilItIsMovedOut) {
     EXPECT_EQ(r->updates, 2);
 }
 
+TEST_F(Lifecycle, AComponentThatSwitchesItsObjectOffWhileWakingRunsOnceItIsBackOn) {
+    struct Shy : Recorder {
+        void Awake() override { gameObject().SetActive(false); }
+    };
+    auto* go = GameObject::Create("a");
+    auto* r = go->AddComponent<Shy>();
+    Frames(2);
+    EXPECT_EQ(r->updates + r->lateUpdates, 0);
+    go->SetActive(true);
+    Frames(2);
+    EXPECT_EQ(r->updates, 2);
+    EXPECT_EQ(r->lateUpdates, 2);
+}
+
 TEST_F(Lifecycle, DeactivatingAParentDisablesTheChildrenAndReactivationDoesNotWakeAgain) {
     auto* parent = GameObject::Create("p");
     auto* child = GameObject::Create("c", &parent->transform());
