@@ -259,13 +259,7 @@ void World::Unlist(Component* c) {
     c->parked_ = false;
     for (auto& e : pending_)
         if (e.component == c) e.component = nullptr;
-    for (auto& list : lists_) {
-        auto it = PlaceOf(list, c->type_->executionOrder, c->sequence_);
-        if (it != list.end() && it->component == c) {
-            it->component = nullptr;
-            needsCompact_ = true;
-        }
-    }
+    for (int kind = 0; kind < kListKinds; ++kind) Delist(kind, c);
 }
 
 void World::MergePending() {
